@@ -1,0 +1,240 @@
+// TLayerList: storage, array expansion, painter's order and the overlap check.
+#include "model.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace
+{
+// Resizes a pointer block to exactly n entries; an empty list holds no block.
+TLayer** ResizeBlock(TLayer** block, int n)
+{
+    if (n == 0)
+    {
+        std::free(block);
+        return nullptr;
+    }
+    return static_cast<TLayer**>(vexal_detail::GrowBlock(block, sizeof(TLayer*) * n));
+}
+
+// Both intervals reach at least t into each other (or a lies in b with margin t).
+bool OverlapInterval(double a0, double a1, double b0, double b1, double t)
+{
+    return (a0 - t >= b0 && b1 >= a1 + t) || (b1 >= a0 + t && a1 - t >= b0);
+}
+} // namespace
+
+void TLayerList::Swap(int i, int j)
+{
+    TLayer* t = items[i];
+    items[i] = items[j];
+    items[j] = t;
+}
+
+TLayer* TLayerList::AddNew(TModel* owner)
+{
+    // Grow first, so a failed allocation leaves neither a leak nor a half-added element.
+    items = ResizeBlock(items, count + 1);
+    TLayer* element;
+    try
+    {
+        element = new TLayer(TVector3(), TVector3(), 0.0, 0.0, 0.0, owner, nullptr, nullptr);
+    }
+    catch (...)
+    {
+        if (count == 0)
+            items = ResizeBlock(items, 0);
+        throw;
+    }
+    items[count++] = element;
+    return element;
+}
+
+TLayer* TLayerList::Duplicate(TLayer* e)
+{
+    TLayer* c = AddNew(e->owner);
+    c->name = e->name;
+    c->powerText = e->powerText;
+    c->position = e->position;
+    c->dimensions = e->dimensions;
+    c->Lth = e->Lth;
+    c->Cth = e->Cth;
+    c->density = e->density;
+    c->visible = e->visible;
+    c->countX = e->countX;
+    c->countY = e->countY;
+    c->countZ = e->countZ;
+    c->distance = e->distance;
+    return c;
+}
+
+bool TLayerList::RemoveAt(int i)
+{
+    if (i < 0 || i >= count)
+        return false;
+    --count;
+    delete items[i];
+    std::memmove(items + i, items + i + 1, sizeof(TLayer*) * (count - i));
+    items = ResizeBlock(items, count);
+    return true;
+}
+
+bool TLayerList::Remove(TLayer* element)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        if (items[i] == element)
+        {
+            const bool removed = RemoveAt(i);
+            ExpandArrays();
+            return removed;
+        }
+    }
+    return false;
+}
+
+void TLayerList::RemoveCopies()
+{
+    int i = 0;
+    while (i < count)
+    {
+        if (items[i]->master != nullptr)
+            RemoveAt(i);
+        else
+            ++i;
+    }
+}
+
+void TLayerList::ExpandArrays()
+{
+    RemoveCopies();
+    const int n = count;
+    for (int i = 0; i < n; ++i)
+    {
+        TLayer* p = items[i];
+        for (int j = 0; j < p->countX; ++j)
+            for (int k = 0; k < p->countY; ++k)
+                for (int l = 0; l < p->countZ; ++l)
+                {
+                    if (j == 0 && k == 0 && l == 0)
+                        continue;
+                    TLayer* c = DuplicateAt(i);
+                    c->master = p;
+                    c->position.x += j * p->distance.x;
+                    c->position.y += k * p->distance.y;
+                    c->position.z += l * p->distance.z;
+                }
+    }
+}
+
+int TLayerList::IndexOf(const TLayer* element, bool primariesOnly) const
+{
+    int primaries = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        if (items[i] == element)
+            return primariesOnly ? primaries : i;
+        if (items[i]->master == nullptr)
+            ++primaries;
+    }
+    return -1;
+}
+
+void TLayerList::Clear()
+{
+    if (items != nullptr)
+    {
+        for (int i = 0; i < count; ++i)
+            delete items[i];
+        std::free(items);
+    }
+    items = nullptr;
+    count = 0;
+}
+
+void TLayerList::Take(TLayerList& other, int i)
+{
+    items = ResizeBlock(items, count + 1);
+    items[count++] = other.items[i];
+    --other.count;
+    std::memmove(other.items + i, other.items + i + 1, sizeof(TLayer*) * (other.count - i));
+    other.items = ResizeBlock(other.items, other.count);
+}
+
+void TLayerList::TakeAll(TLayerList& other)
+{
+    while (other.count > 0)
+        Take(other, 0);
+}
+
+bool TLayerList::OverlapX(const TLayer* a, const TLayer* b) const
+{
+    return OverlapInterval(a->position.x, a->position.x + a->dimensions.x, b->position.x,
+                           b->position.x + b->dimensions.x, a->owner->grid.tolerance);
+}
+
+bool TLayerList::OverlapY(const TLayer* a, const TLayer* b) const
+{
+    return OverlapInterval(a->position.y, a->position.y + a->dimensions.y, b->position.y,
+                           b->position.y + b->dimensions.y, a->owner->grid.tolerance);
+}
+
+bool TLayerList::OverlapZ(const TLayer* a, const TLayer* b) const
+{
+    return OverlapInterval(a->position.z, a->position.z + a->dimensions.z, b->position.z,
+                           b->position.z + b->dimensions.z, a->owner->grid.tolerance);
+}
+
+bool TLayerList::InFront(const TLayer* a, const TLayer* b) const
+{
+    const bool ox = OverlapX(a, b);
+    const bool oy = OverlapY(a, b);
+    const bool oz = OverlapZ(a, b);
+    const double aEndY = a->position.y + a->dimensions.y;
+    const double bEndY = b->position.y + b->dimensions.y;
+    return (a->position.z < b->position.z && !oz)
+           || ((a->position.z == b->position.z || oz)
+               && ((aEndY > bEndY && !oy)
+                   || ((aEndY == bEndY || oy)
+                       && ((a->position.x < b->position.x && !ox)
+                           || a->position.x == b->position.x || ox))));
+}
+
+void TLayerList::SortForDrawing()
+{
+    // Bubble sort. The in-front test is not transitive for every arrangement (overlaps within
+    // the tolerance can chain into a cycle), so the passes are bounded: a consistent order
+    // settles within count passes, and a cyclic one stops instead of swapping forever.
+    bool swapped = true;
+    for (int pass = 0; swapped && pass <= count; ++pass)
+    {
+        swapped = false;
+        for (int i = 0; i + 1 < count; ++i)
+        {
+            if (InFront(items[i], items[i + 1]) && !InFront(items[i + 1], items[i]))
+            {
+                Swap(i, i + 1);
+                swapped = true;
+            }
+        }
+    }
+}
+
+bool TLayerList::CheckOverlap()
+{
+    for (int i = 0; i < count; ++i)
+        items[i]->overlap = false;
+    bool any = false;
+    for (int i = 0; i < count; ++i)
+        for (int j = i + 1; j < count; ++j)
+        {
+            if ((OverlapXAt(i, j) && OverlapYAt(i, j) && OverlapZAt(i, j))
+                || items[i]->position == items[j]->position)
+            {
+                items[i]->overlap = true;
+                items[j]->overlap = true;
+                any = true;
+            }
+        }
+    return any;
+}

@@ -1,0 +1,237 @@
+// The model document: box-shaped elements (TLayer), the element list (TLayerList), the mesh
+// (TGrid) and the model itself (TModel) with its simulation parameters, node table, results and
+// the view state the drawing code keeps between paints. Plain records with public fields.
+//
+// The drawing members of TModel and TLayer take wx types; they are declared here with forward
+// declarations only and defined in views/, so this library builds without wxWidgets.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "model_types.h"
+#include "results.h"
+
+class TModel;
+class TBranchList;
+
+// One box-shaped element. Created only by TLayerList::AddNew and deleted only by the list.
+class TLayer : public TCellIndexBase
+{
+public:
+    TLayer(const TVector3& position, const TVector3& dimensions, double Lth, double Cth,
+           double density, TModel* owner, const char* name, const char* powerText);
+    ~TLayer();
+    TLayer(const TLayer&) = delete;
+    TLayer& operator=(const TLayer&) = delete;
+
+    TModel* GetModel() const { return owner; }
+    TVector3 EndPoint() const;
+    bool ContainsCell(int x, int y, int z) const;
+    CellId PackCell(int x, int y, int z) const { return PackZ(z) + PackX(x) + PackY(y); }
+    // Circuit id of corner (x + dx, y + dy, z + dz) of a cell: packed corner + 1, never 0.
+    int CornerId(CellId cell, int dx, int dy, int dz) const
+    {
+        return PackZ(UnpackZ(cell) + dz) + PackX(UnpackX(cell) + dx) + PackY(UnpackY(cell) + dy)
+               + 1;
+    }
+    int CornerIdZ0(CellId cell, int dx, int dy) const { return CornerId(cell, dx, dy, 0); }
+    int CornerIdZ1(CellId cell, int dx, int dy) const { return CornerId(cell, dx, dy, 1); }
+    bool IsFirstZ(CellId cell) const { return UnpackZ(cell) == firstZ; }
+    bool IsLastZ(CellId cell) const { return UnpackZ(cell) == lastZ; }
+    int CornerCountX() const { return lastX - firstX + 2; }
+    int CornerCountY() const { return lastY - firstY + 2; }
+    int CornerIndexOf(CellId cell) const
+    {
+        return CornerIndex(UnpackX(cell), UnpackY(cell), UnpackZ(cell));
+    }
+    TVector3 CellSize(CellId cell) const;
+    TVector3 CellOrigin(CellId cell) const;
+    // Temperature (ambient added) of corner 0..3 of the cell on its own z plane; label gets
+    // "name (node)" when given.
+    double CornerTemperature(CellId cell, int corner, std::string* label) const;
+
+    // Document file: one element block.
+    void WriteRecord(std::ostream& out) const;
+    void ReadRecord(std::istream& in);
+
+    // Thermal network (netlist writer).
+    int NextCell(int current, bool corners) const;
+    int CornerIndex(int x, int y, int z) const;
+    void AddToNetwork(TBranchList& rx, TBranchList& ry, TBranchList& rz, TBranchList& c,
+                      bool top);
+    void AddXResistors(TBranchList& list, CellId cell, double r, bool cellTop);
+    void AddYResistors(TBranchList& list, CellId cell, double r, bool cellTop);
+    void AddZResistors(TBranchList& list, CellId cell, double r, bool cellTop);
+    void AddCapacitors(TBranchList& list, CellId cell, double c, bool cellTop);
+
+    bool visible = true;
+    bool overlap = false;
+    std::string name;
+    std::string powerText;
+    double Lth = 0.0;     // specific thermal conductivity, W/(mm K)
+    double Cth = 0.0;     // specific heat capacity, J/(kg K)
+    double density = 0.0; // kg/mm^3
+    TVector3 position;    // minimum corner, mm
+    TVector3 dimensions;  // size per axis, mm
+    int firstX = 0, lastX = 0;
+    int firstY = 0, lastY = 0;
+    int firstZ = 0, lastZ = 0;
+    TArray<long> cornerNodes; // node of every corner on the planes firstZ..lastZ
+    TArray<long> topNodes;    // node above every corner of the plane lastZ, 0 = ambient
+    TLayer* master = nullptr; // the primary of an array copy, null for a primary
+    int countX = 1, countY = 1, countZ = 1;
+    TVector3 distance; // array pitch per axis
+    TModel* owner = nullptr;
+};
+
+// The mesh: at most 255 ascending grid lines per axis (slot 256 holds the 0.0 after the last).
+class TGrid : public TCellIndexBase
+{
+public:
+    static constexpr int kMaxLines = 255;
+
+    TGrid() { ResetSpacing(); }
+    void ResetSpacing() { maxSpacing.Set(1.0, 1.0, 1.0); }
+
+    double CellWidthX(int i) const { return linesX[i + 1] - linesX[i]; }
+    double CellWidthY(int i) const { return linesY[i + 1] - linesY[i]; }
+    double CellWidthZ(int i) const { return linesZ[i + 1] - linesZ[i]; }
+    double LineX(int i) const { return linesX[i]; }
+    double LineY(int i) const { return linesY[i]; }
+    double LineZ(int i) const { return linesZ[i]; }
+    double CellAreaXY(CellId cell) const
+    {
+        return CellWidthX(UnpackX(cell)) * CellWidthY(UnpackY(cell));
+    }
+    // a and b are the same grid line: b - tolerance <= a <= b + tolerance.
+    bool IsNear(double a, double b) const { return b - tolerance <= a && a <= b + tolerance; }
+
+    int lineCountX = 0, lineCountY = 0, lineCountZ = 0;
+    double linesX[kMaxLines + 1] = {};
+    double linesY[kMaxLines + 1] = {};
+    double linesZ[kMaxLines + 1] = {};
+    double tolerance = 0.01;
+    TVector3 maxSpacing;
+};
+
+// The model's owning list of element pointers; after every check it is in painter's order.
+class TLayerList
+{
+public:
+    TLayerList() = default;
+    ~TLayerList() { Clear(); }
+    TLayerList(const TLayerList&) = delete;
+    TLayerList& operator=(const TLayerList&) = delete;
+
+    int GetCount() const { return count; }
+    TLayer* Item(int i) const { return items[i]; }
+    TLayer* At(int i) const { return (i >= 0 && i < count) ? items[i] : nullptr; }
+    void Swap(int i, int j);
+    TLayer* AddNew(TModel* owner);
+    TLayer* Duplicate(TLayer* element);
+    TLayer* DuplicateAt(int i) { return Duplicate(items[i]); }
+    bool RemoveAt(int i);
+    bool Remove(TLayer* element);
+    void RemoveCopies();
+    void ExpandArrays();
+    int IndexOf(const TLayer* element, bool primariesOnly) const;
+    void Clear();
+    void Take(TLayerList& other, int i);
+    void TakeAll(TLayerList& other);
+
+    bool InFront(const TLayer* a, const TLayer* b) const;
+    void SortForDrawing();
+    bool OverlapX(const TLayer* a, const TLayer* b) const;
+    bool OverlapY(const TLayer* a, const TLayer* b) const;
+    bool OverlapZ(const TLayer* a, const TLayer* b) const;
+    bool OverlapXAt(int i, int j) const { return OverlapX(items[i], items[j]); }
+    bool OverlapYAt(int i, int j) const { return OverlapY(items[i], items[j]); }
+    bool OverlapZAt(int i, int j) const { return OverlapZ(items[i], items[j]); }
+    bool CheckOverlap();
+
+    // Small-gap search.
+    bool HasGapX(const TLayer* a, const TLayer* b, double limit) const;
+    bool HasGapY(const TLayer* a, const TLayer* b, double limit) const;
+    bool HasGapZ(const TLayer* a, const TLayer* b, double limit) const;
+    void CloseGapX(int a, int b, bool moveOthers);
+    void CloseGapY(int a, int b, bool moveOthers);
+    void CloseGapZ(int a, int b, bool moveOthers);
+    void Shift(const TVector3& delta, const TVector3& bound);
+
+    int count = 0;
+    TLayer** items = nullptr;
+};
+
+// The model document. Owned by the canvas, reused for every new or loaded document.
+class TModel
+{
+public:
+    TModel();
+    ~TModel();
+    TModel(const TModel&) = delete;
+    TModel& operator=(const TModel&) = delete;
+
+    void Reset();
+    void Clear();
+    TLayer* AddElement();
+    bool RemoveElement(TLayer* element);
+    bool RemoveElementAt(int index);
+    TLayer* CopyElement(int index);
+    void ToggleVisible(int index);
+    int GetElementCount() const { return elements.GetCount(); }
+    TLayer* GetElement(int index) const { return elements.Item(index); }
+    int IndexOf(const TLayer* element, bool primariesOnly) const
+    {
+        return elements.IndexOf(element, primariesOnly);
+    }
+    int GetViewType() const { return viewType; }
+    bool IsOpenGL() const { return openGL; }
+    TVector3* GridSpacing() { return &grid.maxSpacing; }
+    double* GridTolerance() { return &grid.tolerance; }
+    int NodeCount() const { return nodes.GetCount(); }
+
+    // Document file.
+    void Write(std::ostream& out) const;
+    void Read(std::istream& in);
+
+    // Meshing, overlap check and rebuild.
+    bool Mesh();
+    bool AddBoundaries(int& lineCount, double start, double end, double* lines);
+    bool SubdivideGap(int& lineCount, double* lines, double maxSpacing, double width,
+                      int& index, int split);
+    bool CellRange(int lineCount, double start, double end, const double* lines, int& first,
+                   int& last) const;
+    bool Check();
+    bool Rebuild();
+    int*** BuildOccupancy(bool fromViewClip) const;
+    void FreeOccupancy(int*** occupancy) const;
+
+    // Thermal network: 0 written, 7 meshing failed, 8 overlapping elements.
+    int WriteNetlist(std::ostream& out, long* nodeCount, bool raw);
+
+    // Small-gap search.
+    void CloseGap(int i, int j, const TVector3& limits, bool moveOthers);
+    int FindGap(int& i, int& j, const TVector3& limits);
+
+    TLayerList elements;
+    double scale2D = 0.0;
+    int originX = 0, originY = 0;
+    TGrid grid;
+    bool meshed = false;
+    bool checked = false;
+    int viewType = 1;
+    int angleA = 45, angleB = 45;
+    bool openGL = false;
+    TNodeTable nodes;
+    int clipX = 0, clipY = 0, clipZ = 0;
+    int scaleMax = 0;
+    TResults results;
+    std::string timeRange = "100u 1";
+    int splitX = 1, splitY = 1, splitZ = 1;
+    double ambient = 0.0;
+    TVector3 glCentre;
+    double glScale = 0.0;
+    std::string options;
+    bool showGrid = true;
+};

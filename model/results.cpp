@@ -1,0 +1,51 @@
+// TResults: the store itself and its colour scale. The two readers live in their own files.
+#include "results.h"
+
+TResults::TResults()
+{
+    Reset();
+}
+
+TResults::~TResults()
+{
+    Reset();
+}
+
+void TResults::Reset()
+{
+    variableMap.Clear();
+    values.Clear();
+    positions.Clear();
+    times.Clear();
+    binary = false;
+    crlfRepair = false;
+    variableCount = 0;
+    columnCount = 0;
+    pointCount = 0;
+    minimum = 0.0;
+    maximum = 100.0;
+    currentPoint = 1;
+    largestNode = 0;
+}
+
+void TResults::Clear()
+{
+    Reset();
+}
+
+void TResults::ComputeScale()
+{
+    minimum = 0.0;
+    if (values.GetCount() == 0)
+    {
+        maximum = 100.0;
+        return;
+    }
+    // Index 0 is the time and nodes 1..sourceCount carry the (negated) source powers.
+    maximum = values.Get(sourceCount + 1);
+    for (int i = sourceCount + 1; i < values.GetCount(); ++i)
+        if (values.Get(i) > maximum)
+            maximum = values.Get(i);
+    if (maximum <= 0.0)
+        maximum = 100.0;
+}
