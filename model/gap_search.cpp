@@ -33,8 +33,7 @@ bool OverlapAcross(const TLayerList& list, const TLayer* p, const TLayer* q, int
 
 // a (far side) faces b (near side) on the axis across a gap of at most limit that is wider
 // than the grid tolerance, with no element lying between them.
-bool HasGapAlong(const TLayerList& list, const TLayer* a, const TLayer* b, double limit,
-                 int axis)
+bool HasGapAlong(const TLayerList& list, const TLayer* a, const TLayer* b, double limit, int axis)
 {
     const double aStart = Axis(a->position, axis);
     const double bStart = Axis(b->position, axis);
@@ -42,15 +41,15 @@ bool HasGapAlong(const TLayerList& list, const TLayer* a, const TLayer* b, doubl
     {
         const TLayer* p = list.Item(i);
         const double pStart = Axis(p->position, axis);
-        if (bStart < pStart && pStart < aStart && OverlapAcross(list, p, a, axis)
-            && OverlapAcross(list, p, b, axis))
+        if (bStart < pStart && pStart < aStart && OverlapAcross(list, p, a, axis) &&
+            OverlapAcross(list, p, b, axis))
             return false;
     }
     if (!OverlapAcross(list, a, b, axis))
         return false;
     const double bEnd = bStart + Axis(b->dimensions, axis);
-    return std::fabs(aStart - bEnd) <= limit && aStart > bStart
-           && !a->owner->grid.IsNear(aStart, bEnd);
+    return std::fabs(aStart - bEnd) <= limit && aStart > bStart &&
+           !a->owner->grid.IsNear(aStart, bEnd);
 }
 
 // Moves a (or its master) so that its start meets b's end on the axis.

@@ -154,8 +154,8 @@ TEST(GapSearchTest, MaskBitsFollowListOrder)
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << kAxisName[c.axis]
-                                        << (c.farFirst ? " a first" : " b first"));
+        SCOPED_TRACE(testing::Message()
+                     << kAxisName[c.axis] << (c.farFirst ? " a first" : " b first"));
         TModel m;
         if (c.farFirst)
         {

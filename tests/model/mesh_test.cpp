@@ -196,8 +196,8 @@ TEST(MeshTest, LineLimitOf255)
     struct Case
     {
         const char* what;
-        int boxes;        // unit boxes side by side on X
-        double width;     // or one box of this width
+        int boxes;    // unit boxes side by side on X
+        double width; // or one box of this width
         int split;
         bool ok;
     } cases[] = {
@@ -299,9 +299,8 @@ TEST(MeshTest, SpacingAndSplitOutsideTheirRange)
         int split;
         int cells;
     } cases[] = {
-        {0.0, 1, 1},     {-1.0, 1, 1},  {kNaN, 1, 1},    {-kInf, 1, 1},
-        {0.0, 3, 3},     {-2.0, 4, 4},  {kNaN, 2, 2},    {1.0, 0, 3},
-        {1.0, -5, 3},    {0.0, 0, 1},   {1.0, INT_MIN, 3}, {kInf, 1, 1},
+        {0.0, 1, 1},  {-1.0, 1, 1}, {kNaN, 1, 1}, {-kInf, 1, 1}, {0.0, 3, 3},       {-2.0, 4, 4},
+        {kNaN, 2, 2}, {1.0, 0, 3},  {1.0, -5, 3}, {0.0, 0, 1},   {1.0, INT_MIN, 3}, {kInf, 1, 1},
     };
     for (const Case& c : cases)
     {
@@ -450,8 +449,8 @@ TEST(OccupancyTest, ViewClipAndVisibility)
             for (int y = 0; y < m.grid.lineCountY; ++y)
                 for (int z = 0; z < m.grid.lineCountZ; ++z)
                 {
-                    const bool in = x == 0 && y == 0 && c.firstFilled >= 0 && z >= c.firstFilled
-                                    && z <= c.lastFilled;
+                    const bool in = x == 0 && y == 0 && c.firstFilled >= 0 && z >= c.firstFilled &&
+                                    z <= c.lastFilled;
                     EXPECT_EQ(occ[x][y][z], in ? 0 : -1) << x << "," << y << "," << z;
                 }
         m.FreeOccupancy(occ);
