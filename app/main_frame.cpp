@@ -1,11 +1,12 @@
 #include "main_frame.h"
 
 #include <wx/filedlg.h>
-#include <wx/menu.h>
 #include <wx/msgdlg.h>
+#include <wx/menu.h>
 #include <wx/toolbar.h>
 #include <wx/xrc/xmlres.h>
 
+#include "prompts.h"
 #include "vexal_app.h"
 #include "vx_window.h"
 
@@ -78,7 +79,7 @@ bool MyFrame::QuerySave()
 {
     if (!canvas->modified)
         return true;
-    const int answer = wxMessageBox(_("Save changes ?"), wxGetApp().docName,
+    const int answer = vxMessageBox(_("Save changes ?"), wxGetApp().docName,
                                     wxYES_NO | wxCANCEL | wxICON_QUESTION, this);
     if (answer == wxYES)
     {
@@ -102,7 +103,7 @@ void MyFrame::NewFile()
         ShowDocumentTitle();
     }
     else
-        wxMessageBox(_("Couldn't close file!"));
+        vxMessageBox(_("Couldn't close file!"));
 }
 
 void MyFrame::OpenFile(const wxString& path)
@@ -116,7 +117,7 @@ void MyFrame::OpenFile(const wxString& path)
         history.AddFileToHistory(app.docName);
     }
     else
-        wxMessageBox(_("Couldn't open file !"), path, wxOK | wxICON_EXCLAMATION, this);
+        vxMessageBox(_("Couldn't open file !"), path, wxOK | wxICON_EXCLAMATION, this);
     canvas->SetFocus();
 }
 
@@ -130,7 +131,7 @@ void MyFrame::SaveFile(const wxString& path)
     if (!fileName.Contains("."))
         app.docName += ".vxl";
     if (!canvas->SaveDocument(app.docName))
-        wxMessageBox(_("Couldn't save file !"), path, wxOK | wxICON_EXCLAMATION, this);
+        vxMessageBox(_("Couldn't save file !"), path, wxOK | wxICON_EXCLAMATION, this);
     canvas->SetFocus();
 }
 
@@ -158,7 +159,7 @@ void MyFrame::OnOpen(wxCommandEvent& /*event*/)
     if (!CanClose())
         return;
     const wxString path =
-        wxFileSelector(_("Open file"), wxEmptyString, wxGetApp().docName, "vxl",
+        vxFileSelector(_("Open file"), wxEmptyString, wxGetApp().docName, "vxl",
                        "Vexal Files (*.vxl)|*.vxl|All Files (*.*)|*.*",
                        wxFD_OPEN | wxFD_FILE_MUST_EXIST, this);
     if (!path.empty())
@@ -186,7 +187,7 @@ void MyFrame::OnSaveAs(wxCommandEvent& /*event*/)
 {
     if (!canvas->CanChangeDocument())
         return;
-    const wxString path = wxFileSelector(_("Save file"), wxEmptyString, wxGetApp().docName,
+    const wxString path = vxFileSelector(_("Save file"), wxEmptyString, wxGetApp().docName,
                                          "vxl", "*.vxl", wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this);
     if (!path.empty())
     {
@@ -204,7 +205,7 @@ void MyFrame::OnAbout(wxCommandEvent& /*event*/)
     text += _("Transient thermal simulation of box-shaped assemblies") + "\n";
     text += wxString::Format(_("Linux edition with %s and ngspice"), wxVERSION_STRING) + "\n";
     text += _("The temperatures are computed by an external SPICE simulator");
-    wxMessageBox(text, _("About Vexal"), wxOK | wxICON_INFORMATION, this);
+    vxMessageBox(text, _("About Vexal"), wxOK | wxICON_INFORMATION, this);
 }
 
 void MyFrame::OnHelp(wxCommandEvent& /*event*/)

@@ -4,12 +4,13 @@
 
 #include <wx/config.h>
 #include <wx/filehistory.h>
-#include <wx/msgdlg.h>
 #include <wx/toplevel.h>
 
 #include <GL/gl.h>
 
 #include "atomic_file.h"
+#include "decimal_separator.h"
+#include "prompts.h"
 
 namespace
 {
@@ -45,7 +46,7 @@ vxWindow::vxWindow(wxWindow* parent, wxWindowID id, const wxString* /*docName*/,
     glContext = std::make_unique<wxGLContext>(this);
     SetBackgroundColour(*wxWHITE);
     this->appDir = *appDir;
-    decimalSep = ".";
+    decimalSep = GetUserDecimalSeparator();
 }
 
 vxWindow::~vxWindow()
@@ -167,7 +168,8 @@ bool vxWindow::CanChangeDocument()
 {
     if (process)
     {
-        wxMessageBox(_("SPICE simulator still running !"), _("Error"), wxOK | wxICON_ERROR, this);
+        vxMessageBox(_("SPICE simulator still running !"), _("Error"), wxOK | wxICON_ERROR,
+                     this);
         return false;
     }
     resultStream.reset();
