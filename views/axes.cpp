@@ -1,6 +1,7 @@
 // The axis cross at the top-left of the 2-D view, drawn through the projection so that it
 // turns with the model, and the polyline pen helpers.
 #include "model.h"
+#include "dc_tools.h"
 
 #include <wx/dc.h>
 #include <wx/pen.h>
@@ -123,7 +124,7 @@ void TModel::DrawAxes(wxDC* dc, int* x, int y)
     default:
         break;
     }
-    dc->SetPen(wxNullPen);
+    vexal_views::SelectNullPen(dc);
     *x += 60;
 }
 

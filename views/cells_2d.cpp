@@ -2,6 +2,7 @@
 // to front, each visible cell filled in its element's palette colour or, with results, in the
 // temperature colours of its four near-face corners, with light-grey edges.
 #include "model.h"
+#include "dc_tools.h"
 #include "view_math.h"
 
 #include <wx/brush.h>
@@ -138,8 +139,8 @@ void TLayer::DrawBox(wxDC* dc, const TVector3& a, const TVector3& b, const wxCol
     dc->SetBrush(wxBrush(colour, wxBRUSHSTYLE_SOLID));
     dc->SetPen(wxPen(colour, 1, wxPENSTYLE_SOLID));
     dc->DrawPolygon(n, points, 0, 0, wxODDEVEN_RULE);
-    dc->SetBrush(wxNullBrush);
-    dc->SetPen(wxNullPen);
+    vexal_views::SelectNullBrush(dc);
+    vexal_views::SelectNullPen(dc);
 }
 
 void TLayer::DrawEdges(wxDC* dc, int x, int y, int z) const
@@ -180,7 +181,7 @@ void TLayer::DrawEdges(wxDC* dc, int x, int y, int z) const
         if (edge.shown || all)
             dc->DrawLine(m.Project(edge.from), m.Project(edge.to));
     }
-    dc->SetPen(wxNullPen);
+    vexal_views::SelectNullPen(dc);
 }
 
 void TLayer::CornerColours(int p, wxColour out[4]) const

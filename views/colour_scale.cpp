@@ -1,5 +1,6 @@
 // The temperature colour map shared by every temperature drawing, and the 2-D colour legend.
 #include "model.h"
+#include "dc_tools.h"
 #include "view_math.h"
 
 #include <wx/dc.h>
@@ -74,9 +75,9 @@ void TModel::DrawLegend(wxDC* dc, int top, int* right, int bottom, char decimalS
         if (w > widest)
             widest = w;
 
-        dc->SetPen(wxNullPen);
-        dc->SetBrush(wxNullBrush);
-        dc->SetFont(wxNullFont);
+        vexal_views::SelectNullPen(dc);
+        vexal_views::SelectNullBrush(dc);
+        vexal_views::SelectNullFont(dc);
     }
     *right = *right - 40 - widest;
 }

@@ -2,6 +2,7 @@
 // the mesh and simulation parameters below. The same walk finds the row under the mouse and,
 // while hovering, redraws only the rows whose highlight changed.
 #include "model.h"
+#include "dc_tools.h"
 
 #include <wx/dc.h>
 #include <wx/font.h>
@@ -85,7 +86,7 @@ int TModel::DrawTable(wxDC* dc, int x, int* y, int mouseY, char decimalSeparator
     wxCoord textWidth = 0;
     wxCoord h = 0;
     dc->GetTextExtent("Mg", &textWidth, &h);
-    dc->SetFont(wxNullFont);
+    vexal_views::SelectNullFont(dc);
     dc->SetFont(normal);
     *y += h;
 
@@ -157,17 +158,17 @@ int TModel::DrawTable(wxDC* dc, int x, int* y, int mouseY, char decimalSeparator
     // clang-format on
     const int parameterCount = withResults ? 9 : 8;
 
-    dc->SetFont(wxNullFont);
+    vexal_views::SelectNullFont(dc);
     dc->SetFont(bold);
     if (!changedRowsOnly)
         DrawCells(dc, x, *y, parameters, parameterCount, true, separator);
-    dc->SetFont(wxNullFont);
+    vexal_views::SelectNullFont(dc);
     dc->SetFont(normal);
     *y += h;
     if (!changedRowsOnly)
         DrawCells(dc, x, *y, parameters, parameterCount, false, separator);
     *y += h;
-    dc->SetFont(wxNullFont);
+    vexal_views::SelectNullFont(dc);
 
     if (changedRowsOnly)
         gRememberedRow = result;
@@ -189,5 +190,5 @@ void TModel::DrawCheckBox(wxDC* dc, int x, int* y, int element) const
         MoveTo(dc, x + 15, top + 1);
         LineTo(dc, x + 5, top + 11);
     }
-    dc->SetPen(wxNullPen);
+    vexal_views::SelectNullPen(dc);
 }

@@ -98,9 +98,9 @@ TEST(Axes, ArrowsAndLettersPerViewType)
         const int letterBelow = DarkIn(image, 9, 49, 22, 57);
         EXPECT_GT(letterRight, 5);
         EXPECT_GT(letterBelow, 5);
-        // Nothing beyond the cross.
-        EXPECT_EQ(0, DarkIn(image, 60, 0, 120, 120));
-        EXPECT_EQ(0, DarkIn(image, 0, 60, 120, 120));
+        // Nothing beyond the cross (the Y letter of the top view reaches 50 units, device 60).
+        EXPECT_EQ(0, DarkIn(image, 62, 0, 120, 120));
+        EXPECT_EQ(0, DarkIn(image, 0, 62, 120, 120));
     }
 }
 

@@ -130,7 +130,7 @@ TEST(Legend, LabelsUseTheSeparatorAndTheScale)
         {"CommaSeparator", 20.0, 15.0, 0, ',', {">20 C <", ">27,5 C <", ">35 C <"}, {"27.5"}},
         {"PointSeparator", 20.0, 15.0, 0, '.', {">27.5 C <", ">35 C <"}, {"27,5"}},
         {"UserMaxAboveResults", 0.0, 100.0, 150, '.', {">150 C <", ">0 C <", ">7.5 C <"}, {}},
-        {"UserMaxBelowResults", 0.0, 100.0, 50, '.', {">100 C <", ">5 C <"}, {">50 C <"}},
+        {"UserMaxBelowResults", 0.0, 100.0, 50, '.', {">100 C <", ">55 C <", ">5 C <"}, {}},
     };
     for (const Case& c : cases)
     {

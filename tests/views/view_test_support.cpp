@@ -3,6 +3,8 @@
 #include <wx/filename.h>
 
 #include <fstream>
+#include <iterator>
+#include <regex>
 #include <sstream>
 #include <unistd.h>
 
@@ -75,4 +77,55 @@ std::string TempPath(const std::string& stem)
     s << wxFileName::GetTempDir().ToStdString() << "/vexal_views_" << getpid() << "_"
       << counter++ << "_" << stem;
     return s.str();
+}
+
+std::vector<SvgText> SvgTexts(const std::string& svg)
+{
+    static const std::regex kText("<text x=\"([-0-9.]+)\" y=\"([-0-9.]+)\"[^>]*>([^<]*)</text>");
+    std::vector<SvgText> texts;
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), kText); it != std::sregex_iterator();
+         ++it)
+        texts.push_back({std::stod((*it)[1]), std::stod((*it)[2]), (*it)[3]});
+    return texts;
+}
+
+std::vector<std::string> SvgPolygonFills(const std::string& svg)
+{
+    // Each style group names the fill of the drawing that follows it.
+    static const std::regex kItem("<g style=\"[^\"]*fill:(#[0-9A-Fa-f]{6})|<polygon ");
+    std::vector<std::string> fills;
+    std::string current;
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), kItem); it != std::sregex_iterator();
+         ++it)
+    {
+        if ((*it)[1].matched)
+            current = (*it)[1];
+        else
+            fills.push_back(current);
+    }
+    return fills;
+}
+
+std::vector<int> SvgPolygonPointCounts(const std::string& svg)
+{
+    static const std::regex kPolygon("<polygon points=\"([^\"]*)\"");
+    std::vector<int> counts;
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), kPolygon);
+         it != std::sregex_iterator(); ++it)
+    {
+        std::istringstream in((*it)[1]);
+        int numbers = 0;
+        double v;
+        while (in >> v)
+            ++numbers;
+        counts.push_back(numbers / 2);
+    }
+    return counts;
+}
+
+int SvgLineCount(const std::string& svg)
+{
+    static const std::regex kLine("<path d=\"M[-0-9. ]+ L[-0-9. ]+\"");
+    return static_cast<int>(std::distance(std::sregex_iterator(svg.begin(), svg.end(), kLine),
+                                          std::sregex_iterator()));
 }

@@ -11,6 +11,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 // Appends a primary element to the model.
 TLayer* AddBox(TModel& model, const char* name, const TVector3& position,
@@ -42,3 +43,16 @@ std::string ColourText(const wxColour& c);
 std::string ReadFile(const std::string& path);
 // A fresh file name in the temporary folder.
 std::string TempPath(const std::string& stem);
+
+// What an SVG recording holds, in drawing order.
+struct SvgText
+{
+    double x, y;
+    std::string text;
+};
+std::vector<SvgText> SvgTexts(const std::string& svg);
+// Fill colour ("#RRGGBB") of every polygon, and the point count of each.
+std::vector<std::string> SvgPolygonFills(const std::string& svg);
+std::vector<int> SvgPolygonPointCounts(const std::string& svg);
+// Number of straight lines (paths of one move and one line).
+int SvgLineCount(const std::string& svg);

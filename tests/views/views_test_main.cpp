@@ -34,9 +34,11 @@ bool OnlyListing(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // Listing the tests at build time must work without a display (gtest removes its own
+    // flags from argv, so look before it does).
+    const bool listing = OnlyListing(argc, argv);
     testing::InitGoogleTest(&argc, argv);
-    // Listing the tests at build time must work without a display.
-    if (OnlyListing(argc, argv))
+    if (listing)
         return RUN_ALL_TESTS();
 
     wxApp::SetInstance(new ViewsTestApp);
