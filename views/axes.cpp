@@ -1,7 +1,7 @@
 // The axis cross at the top-left of the 2-D view, drawn through the projection so that it
 // turns with the model, and the polyline pen helpers.
-#include "model.h"
 #include "dc_tools.h"
+#include "model.h"
 
 #include <wx/dc.h>
 #include <wx/pen.h>
@@ -59,8 +59,7 @@ const Stroke kArrowZInXZ[] = {
 };
 // clang-format on
 
-template <std::size_t N>
-void DrawStrokes(const TModel& model, wxDC* dc, const Stroke (&strokes)[N])
+template <std::size_t N> void DrawStrokes(const TModel& model, wxDC* dc, const Stroke (&strokes)[N])
 {
     for (const Stroke& s : strokes)
     {

@@ -1,8 +1,8 @@
 // Two-dimensional drawing of the meshed model: a painter's walk over the grid cells from back
 // to front, each visible cell filled in its element's palette colour or, with results, in the
 // temperature colours of its four near-face corners, with light-grey edges.
-#include "model.h"
 #include "dc_tools.h"
+#include "model.h"
 #include "view_math.h"
 
 #include <wx/brush.h>
@@ -28,9 +28,9 @@ int CornerPercent(const TResults& results, long node)
 const wxColour& ElementPalette(int index)
 {
     static const wxColour kPalette[10] = {
-        wxColour(0, 0, 0),       wxColour(128, 0, 0),   wxColour(0, 128, 0),
-        wxColour(0, 0, 160),     wxColour(255, 128, 128), wxColour(0, 128, 255),
-        wxColour(128, 0, 128),   wxColour(128, 0, 255), wxColour(0, 128, 128),
+        wxColour(0, 0, 0),     wxColour(128, 0, 0),     wxColour(0, 128, 0),
+        wxColour(0, 0, 160),   wxColour(255, 128, 128), wxColour(0, 128, 255),
+        wxColour(128, 0, 128), wxColour(128, 0, 255),   wxColour(0, 128, 128),
         wxColour(128, 128, 0),
     };
     int k = index % 10;
@@ -66,9 +66,9 @@ void TModel::Draw2D(wxDC* dc) const
                 const int e = occupancy[x][y][z];
                 if (e == -1)
                     continue;
-                const bool open = x == 0 || occupancy[x - 1][y][z] == -1 || y == ny - 1
-                                  || occupancy[x][y + 1][z] == -1 || z == 0
-                                  || occupancy[x][y][z - 1] == -1;
+                const bool open = x == 0 || occupancy[x - 1][y][z] == -1 || y == ny - 1 ||
+                                  occupancy[x][y + 1][z] == -1 || z == 0 ||
+                                  occupancy[x][y][z - 1] == -1;
                 if (!open)
                     continue;
                 const TLayer* element = elements.Item(e);
@@ -204,9 +204,9 @@ void TLayer::FarCornerColours(int p, wxColour out[4]) const
         for (int i = 0; i < 4; ++i)
         {
             const long node = topNodes.Get(positions[i]);
-            out[i] = node == 0 ? *wxBLACK
-                               : owner->TemperatureColour(CornerPercent(owner->results, node),
-                                                          true);
+            out[i] = node == 0
+                         ? *wxBLACK
+                         : owner->TemperatureColour(CornerPercent(owner->results, node), true);
         }
         return;
     }

@@ -1,12 +1,12 @@
 // The temperature colour map shared by every temperature drawing, and the 2-D colour legend.
-#include "model.h"
 #include "dc_tools.h"
+#include "model.h"
 #include "view_math.h"
 
+#include <wx/brush.h>
 #include <wx/dc.h>
 #include <wx/font.h>
 #include <wx/pen.h>
-#include <wx/brush.h>
 
 using vexal_views::TruncToInt;
 

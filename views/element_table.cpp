@@ -1,8 +1,8 @@
 // The element table above the 2-D view: one row per primary element with its check box, and
 // the mesh and simulation parameters below. The same walk finds the row under the mouse and,
 // while hovering, redraws only the rows whose highlight changed.
-#include "model.h"
 #include "dc_tools.h"
+#include "model.h"
 
 #include <wx/dc.h>
 #include <wx/font.h>
@@ -112,8 +112,8 @@ int TModel::DrawTable(wxDC* dc, int x, int* y, int mouseY, char decimalSeparator
 
         // Rows are visited from the top, so this redraws exactly the rows that lost and
         // gained the highlight, and nothing while it stays put.
-        const bool draw = !changedRowsOnly
-                          || (gRememberedRow != result && (i == result || i == gRememberedRow));
+        const bool draw =
+            !changedRowsOnly || (gRememberedRow != result && (i == result || i == gRememberedRow));
         if (draw)
         {
             columns[0].value = StoredText(e->name);

@@ -93,14 +93,12 @@ bool TLayer::HitBox(const TVector3& corner, const TVector3& size, int px, int py
     const wxPoint w = at(size.x, 0, 0);
     const wxPoint v = at(size.x, size.y, 0);
     const double k1 = v.y != w.y ? static_cast<double>(v.x - w.x) / (v.y - w.y) : 0.0;
-    const bool t1 = w.x <= px && w.y <= py && v.x >= px && v.y >= py
-                    && px >= w.x + (py - w.y) * k1;
+    const bool t1 = w.x <= px && w.y <= py && v.x >= px && v.y >= py && px >= w.x + (py - w.y) * k1;
 
     const wxPoint z = at(0, 0, size.z);
     const wxPoint l = at(0, size.y, size.z);
     const double k2 = l.y != z.y ? static_cast<double>(l.x - z.x) / (l.y - z.y) : 0.0;
-    const bool t2 = z.x <= px && z.y <= py && l.x >= px && l.y >= py
-                    && z.x + (py - z.y) * k2 >= px;
+    const bool t2 = z.x <= px && z.y <= py && l.x >= px && l.y >= py && z.x + (py - z.y) * k2 >= px;
 
     return !t1 && !t2;
 }

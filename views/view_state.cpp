@@ -55,11 +55,20 @@ void TModel::SetViewType(int type)
     // The presets are the angles at which the free rotation shows the same picture.
     switch (type)
     {
-    case 1: SetAngles(45, 45); break;
-    case 2: SetAngles(0, 0); break;
-    case 3: SetAngles(0, 90); break;
-    case 4: SetAngles(90, 0); break;
-    default: break;
+    case 1:
+        SetAngles(45, 45);
+        break;
+    case 2:
+        SetAngles(0, 0);
+        break;
+    case 3:
+        SetAngles(0, 90);
+        break;
+    case 4:
+        SetAngles(90, 0);
+        break;
+    default:
+        break;
     }
     viewType = type;
 }
@@ -91,8 +100,8 @@ wxPoint TModel::Project(const TVector3& p) const
     }
 }
 
-void TModel::GetBoundingBox(double& minX, double& maxX, double& minY, double& maxY,
-                            double& minZ, double& maxZ) const
+void TModel::GetBoundingBox(double& minX, double& maxX, double& minY, double& maxY, double& minZ,
+                            double& maxZ) const
 {
     minX = maxX = minY = maxY = minZ = maxZ = 0.0;
     bool first = true;
@@ -143,8 +152,7 @@ void TModel::Fit2D(int x0, int y0, int x1, int y1)
     for (int ix = 0; ix < 2; ++ix)
         for (int iy = 0; iy < 2; ++iy)
             for (int iz = 0; iz < 2; ++iz)
-                corners[n++] = TVector3(ix ? hi[0] : lo[0], iy ? hi[1] : lo[1],
-                                        iz ? hi[2] : lo[2]);
+                corners[n++] = TVector3(ix ? hi[0] : lo[0], iy ? hi[1] : lo[1], iz ? hi[2] : lo[2]);
 
     // Measure the projected extent at scale 10, in whole device units.
     scale2D = 10.0;

@@ -73,7 +73,7 @@ TEST(Axes, ArrowsAndLettersPerViewType)
     {
         const char* name;
         int viewType;
-        bool xLetter; // x 50..56, y 10..21 (front, top, oblique: the X)
+        bool xLetter;      // x 50..56, y 10..21 (front, top, oblique: the X)
         bool zLetterFront; // x 10..21, y 50..56 (the Z below the origin in the front view)
         bool ySideLetter;  // x 50..56, y 10..21 in the side view is the Y
     };

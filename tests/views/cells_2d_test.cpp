@@ -172,7 +172,8 @@ TEST(Draw2D, ArrayCopyWearsItsMastersColour)
     ASSERT_NE(nullptr, master);
     ASSERT_EQ(nullptr, master->master);
     const wxColour expected = ElementPalette(m.IndexOf(master, false));
-    ASSERT_NE(ColourText(expected), ColourText(ElementPalette(m.IndexOf(Named(m, "Single"), false))));
+    ASSERT_NE(ColourText(expected),
+              ColourText(ElementPalette(m.IndexOf(Named(m, "Single"), false))));
 
     Picture picture(500, 400);
     m.Fit2D(0, 0, 500, 400);

@@ -69,9 +69,9 @@ TEST(ColourMap, EveryPercentIsContinuous)
         SCOPED_TRACE(p);
         const wxColour c = m.TemperatureColour(p, false);
         // One percent is 15.3 steps of one channel: neighbours never jump further.
-        const int change = std::abs(c.Red() - previous.Red())
-                           + std::abs(c.Green() - previous.Green())
-                           + std::abs(c.Blue() - previous.Blue());
+        const int change = std::abs(c.Red() - previous.Red()) +
+                           std::abs(c.Green() - previous.Green()) +
+                           std::abs(c.Blue() - previous.Blue());
         EXPECT_LE(change, 16);
         previous = c;
     }

@@ -172,8 +172,8 @@ TEST(ElementTable, CellTextsUseTheSeparator)
     EXPECT_TRUE(Contains(texts, "0,4"));     // Lth
     EXPECT_TRUE(Contains(texts, "8,9e-06")); // density
     EXPECT_TRUE(Contains(texts, "385"));
-    EXPECT_TRUE(Contains(texts, "0,01"));    // tolerance
-    EXPECT_TRUE(Contains(texts, "100u 1"));  // time range unchanged
+    EXPECT_TRUE(Contains(texts, "0,01"));   // tolerance
+    EXPECT_TRUE(Contains(texts, "100u 1")); // time range unchanged
     EXPECT_FALSE(Contains(texts, "R1.5"));
     EXPECT_FALSE(Contains(texts, "0.25"));
     // Headers keep their own points.
@@ -381,12 +381,9 @@ TEST(ElementTable, ChangedRowsRedrawOnlyTheMovedHighlight)
         std::vector<int> redrawn;
     };
     const Step steps[] = {
-        {"OntoRowOne", inRow(1), rows[1], {1}},
-        {"StayOnRowOne", inRow(1) + 2, rows[1], {}},
-        {"DownToRowTwo", inRow(2), rows[2], {1, 2}},
-        {"UpToRowZero", inRow(0), rows[0], {0, 2}},
-        {"OffTheRows", 5 + 10 * h, -1, {0}},
-        {"StillOff", 0, -1, {}},
+        {"OntoRowOne", inRow(1), rows[1], {1}},      {"StayOnRowOne", inRow(1) + 2, rows[1], {}},
+        {"DownToRowTwo", inRow(2), rows[2], {1, 2}}, {"UpToRowZero", inRow(0), rows[0], {0, 2}},
+        {"OffTheRows", 5 + 10 * h, -1, {0}},         {"StillOff", 0, -1, {}},
     };
     for (const Step& s : steps)
     {
@@ -401,8 +398,8 @@ TEST(ElementTable, ChangedRowsRedrawOnlyTheMovedHighlight)
         EXPECT_FALSE(Contains(texts, "100u 1"));
         for (int k = 0; k < 3; ++k)
         {
-            const bool expected = std::find(s.redrawn.begin(), s.redrawn.end(), k)
-                                  != s.redrawn.end();
+            const bool expected =
+                std::find(s.redrawn.begin(), s.redrawn.end(), k) != s.redrawn.end();
             EXPECT_EQ(expected, Contains(texts, nameOfRow(k))) << "row " << k;
         }
         // Each redrawn row has its 17 cells (an empty power text leaves no trace in the file).

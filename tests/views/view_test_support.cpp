@@ -49,8 +49,8 @@ int CountColour(const wxImage& image, const wxColour& colour, int x0, int y0, in
     int n = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
-            if (x >= 0 && y >= 0 && x < image.GetWidth() && y < image.GetHeight()
-                && PixelAt(image, x, y) == colour)
+            if (x >= 0 && y >= 0 && x < image.GetWidth() && y < image.GetHeight() &&
+                PixelAt(image, x, y) == colour)
                 ++n;
     return n;
 }
@@ -74,8 +74,8 @@ std::string TempPath(const std::string& stem)
 {
     static int counter = 0;
     std::ostringstream s;
-    s << wxFileName::GetTempDir().ToStdString() << "/vexal_views_" << getpid() << "_"
-      << counter++ << "_" << stem;
+    s << wxFileName::GetTempDir().ToStdString() << "/vexal_views_" << getpid() << "_" << counter++
+      << "_" << stem;
     return s.str();
 }
 
@@ -83,8 +83,8 @@ std::vector<SvgText> SvgTexts(const std::string& svg)
 {
     static const std::regex kText("<text x=\"([-0-9.]+)\" y=\"([-0-9.]+)\"[^>]*>([^<]*)</text>");
     std::vector<SvgText> texts;
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), kText); it != std::sregex_iterator();
-         ++it)
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), kText);
+         it != std::sregex_iterator(); ++it)
         texts.push_back({std::stod((*it)[1]), std::stod((*it)[2]), (*it)[3]});
     return texts;
 }
@@ -95,8 +95,8 @@ std::vector<std::string> SvgPolygonFills(const std::string& svg)
     static const std::regex kItem("<g style=\"[^\"]*fill:(#[0-9A-Fa-f]{6})|<polygon ");
     std::vector<std::string> fills;
     std::string current;
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), kItem); it != std::sregex_iterator();
-         ++it)
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), kItem);
+         it != std::sregex_iterator(); ++it)
     {
         if ((*it)[1].matched)
             current = (*it)[1];
@@ -126,6 +126,6 @@ std::vector<int> SvgPolygonPointCounts(const std::string& svg)
 int SvgLineCount(const std::string& svg)
 {
     static const std::regex kLine("<path d=\"M[-0-9. ]+ L[-0-9. ]+\"");
-    return static_cast<int>(std::distance(std::sregex_iterator(svg.begin(), svg.end(), kLine),
-                                          std::sregex_iterator()));
+    return static_cast<int>(
+        std::distance(std::sregex_iterator(svg.begin(), svg.end(), kLine), std::sregex_iterator()));
 }

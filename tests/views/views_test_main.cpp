@@ -19,8 +19,7 @@ void FailOnAssert(const wxString& file, int line, const wxString& func, const wx
                   const wxString& msg)
 {
     ADD_FAILURE() << "wx assertion failed: " << cond.ToStdString() << " " << msg.ToStdString()
-                  << " in " << func.ToStdString() << " at " << file.ToStdString() << ":"
-                  << line;
+                  << " in " << func.ToStdString() << " at " << file.ToStdString() << ":" << line;
 }
 
 bool OnlyListing(int argc, char** argv)
