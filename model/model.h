@@ -170,6 +170,11 @@ public:
     bool Remove(TLayer* element);
     void RemoveCopies();
     void ExpandArrays();
+    // Number of elements the list holds once its arrays are expanded (primaries included).
+    long long ExpandedCount() const;
+    // More elements than this (array copies included) are refused: the rebuild's pair tests
+    // grow with the square of the count, and a document may ask for billions of copies.
+    static constexpr long long kMaxElements = 65536;
     int IndexOf(const TLayer* element, bool primariesOnly) const;
     void Clear();
     void Take(TLayerList& other, int i);
