@@ -8,21 +8,22 @@
 
 // clang-format off
 const FileTypeEntry FileTypeTable[kFileTypeRows] = {
-    {L".vxl",                                                   nullptr,         L"Vexal.Document.2"},
-    {L".vxl",                                                   L"Content Type", L"application/Vexal"},
-    {L".vxl\\ShellNew",                                         L"NullFile",     L""},
-    {L"Vexal.Document.2",                                       nullptr,         L"Vexal Modell"},
-    {L"Vexal.Document.2\\protocol",                             nullptr,         nullptr},
-    {L"Vexal.Document.2\\protocol\\StdFileEditing",             nullptr,         nullptr},
-    {L"Vexal.Document.2\\protocol\\StdFileEditing\\verb",       nullptr,         nullptr},
-    {L"Vexal.Document.2\\protocol\\StdFileEditing\\verb\\0",    nullptr,         L"&Bearbeiten"},
-    {L"Vexal.Document.2\\protocol\\StdFileEditing\\verb\\1",    nullptr,         L"&Oeffnen"},
-    {L"Vexal.Document.2\\Shell",                                nullptr,         nullptr},
-    {L"Vexal.Document.2\\Shell\\Bearbeiten",                    nullptr,         nullptr},
-    {L"Vexal.Document.2\\Shell\\Bearbeiten\\Command",           nullptr,         L"$wnotepad.exe \"%1\""},
-    {L"Vexal.Document.2\\Shell\\Open",                          nullptr,         nullptr},
-    {L"Vexal.Document.2\\Shell\\Open\\Command",                 nullptr,         L"$p \"%1\""},
-    {L"Vexal.Document.2\\DefaultIcon",                          nullptr,         L"$P,0"},
+    {L".vxl",                                                nullptr,         L"Vexal.Document.2"},
+    {L".vxl",                                                L"Content Type", L"application/Vexal"},
+    {L".vxl\\ShellNew",                                      L"NullFile",     L""},
+    {L"Vexal.Document.2",                                    nullptr,         L"Vexal Modell"},
+    {L"Vexal.Document.2\\protocol",                          nullptr,         nullptr},
+    {L"Vexal.Document.2\\protocol\\StdFileEditing",          nullptr,         nullptr},
+    {L"Vexal.Document.2\\protocol\\StdFileEditing\\verb",    nullptr,         nullptr},
+    {L"Vexal.Document.2\\protocol\\StdFileEditing\\verb\\0", nullptr,         L"&Bearbeiten"},
+    {L"Vexal.Document.2\\protocol\\StdFileEditing\\verb\\1", nullptr,         L"&Oeffnen"},
+    {L"Vexal.Document.2\\Shell",                             nullptr,         nullptr},
+    {L"Vexal.Document.2\\Shell\\Bearbeiten",                 nullptr,         nullptr},
+    {L"Vexal.Document.2\\Shell\\Bearbeiten\\Command",        nullptr,
+     L"$wnotepad.exe \"%1\""},
+    {L"Vexal.Document.2\\Shell\\Open",                       nullptr,         nullptr},
+    {L"Vexal.Document.2\\Shell\\Open\\Command",              nullptr,         L"$p \"%1\""},
+    {L"Vexal.Document.2\\DefaultIcon",                       nullptr,         L"$P,0"},
 };
 // clang-format on
 

@@ -33,11 +33,20 @@ std::string XmlEscape(const std::string& text)
     {
         switch (ch)
         {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += ch;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += ch;
         }
     }
     return out;
@@ -51,11 +60,20 @@ std::string DesktopStringEscape(const std::string& text)
     {
         switch (ch)
         {
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
-        case '\r': out += "\\r"; break;
-        default: out += ch;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += ch;
         }
     }
     return out;
@@ -254,15 +272,15 @@ bool InstallDocumentType(const DesktopDocumentType& type, std::string* failedPat
         return false;
     }
 
-    const std::string mime =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-        "  <mime-type type=\"" + XmlEscape(type.mimeType) + "\">\n"
-        "    <comment>" + XmlEscape(type.typeName) + "</comment>\n"
-        "    <icon name=\"" + XmlEscape(type.id) + "\"/>\n"
-        "    <glob pattern=\"*" + XmlEscape(type.extension) + "\"/>\n"
-        "  </mime-type>\n"
-        "</mime-info>\n";
+    std::string mime = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<mime-info "
+                       "xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n";
+    mime += "  <mime-type type=\"" + XmlEscape(type.mimeType) + "\">\n";
+    mime += "    <comment>" + XmlEscape(type.typeName) + "</comment>\n";
+    mime += "    <icon name=\"" + XmlEscape(type.id) + "\"/>\n";
+    mime += "    <glob pattern=\"*" + XmlEscape(type.extension) + "\"/>\n";
+    mime += "  </mime-type>\n"
+            "</mime-info>\n";
     const std::string mimePath = MimePackagePath(type.id);
     if (!WriteFile(mimePath, mime))
     {
@@ -271,15 +289,15 @@ bool InstallDocumentType(const DesktopDocumentType& type, std::string* failedPat
     }
 
     // NoDisplay: the entry serves the documents; it adds no item to the application menu.
-    const std::string entry = "[Desktop Entry]\n"
-                              "Type=Application\n"
-                              "Name=Vexal\n"
-                              "Comment=" + DesktopStringEscape(type.typeName) + "\n"
-                              "Exec=" + DesktopExecFromCommand(type.openCommand) + "\n"
-                              "Icon=" + DesktopStringEscape(iconPath) + "\n"
-                              "MimeType=" + DesktopStringEscape(type.mimeType) + ";\n"
-                              "Terminal=false\n"
-                              "NoDisplay=true\n";
+    std::string entry = "[Desktop Entry]\n"
+                        "Type=Application\n"
+                        "Name=Vexal\n";
+    entry += "Comment=" + DesktopStringEscape(type.typeName) + "\n";
+    entry += "Exec=" + DesktopExecFromCommand(type.openCommand) + "\n";
+    entry += "Icon=" + DesktopStringEscape(iconPath) + "\n";
+    entry += "MimeType=" + DesktopStringEscape(type.mimeType) + ";\n";
+    entry += "Terminal=false\n"
+             "NoDisplay=true\n";
     const std::string entryPath = DesktopEntryPath(type.id);
     if (!WriteFile(entryPath, entry))
     {

@@ -73,11 +73,20 @@ std::string EscapeValueText(const std::string& text)
     {
         switch (ch)
         {
-        case '%': out += "%25"; break;
-        case '=': out += "%3D"; break;
-        case '\n': out += "%0A"; break;
-        case '\r': out += "%0D"; break;
-        default: out += ch;
+        case '%':
+            out += "%25";
+            break;
+        case '=':
+            out += "%3D";
+            break;
+        case '\n':
+            out += "%0A";
+            break;
+        case '\r':
+            out += "%0D";
+            break;
+        default:
+            out += ch;
         }
     }
     return out;
@@ -163,7 +172,7 @@ std::string KeyStoreRoot()
     const std::string moved = Environment(kKeyStoreRootVariable);
     if (!moved.empty())
         return moved;
-    // The base directory specification ignores a relative XDG_DATA_HOME.
+    // As with every XDG base folder, a relative XDG_DATA_HOME is ignored.
     std::string dataHome = Environment("XDG_DATA_HOME");
     if (dataHome.empty() || dataHome[0] != '/')
     {

@@ -23,8 +23,8 @@ public:
 
     int SelectChoice(const ChoicePrompt& p) override
     {
-        return wxGetSingleChoiceIndex(p.message, p.caption, p.choices, p.parent, p.x, p.y,
-                                      p.centre, p.width, p.height, p.initialSelection);
+        return wxGetSingleChoiceIndex(p.message, p.caption, p.choices, p.parent, p.x, p.y, p.centre,
+                                      p.width, p.height, p.initialSelection);
     }
 };
 

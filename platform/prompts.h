@@ -89,7 +89,6 @@ wxString vxFileSelector(const wxString& message, const wxString& defaultPath,
 
 /// wxGetSingleChoiceIndex through the installed handler.
 int vxGetSingleChoiceIndex(const wxString& message, const wxString& caption,
-                           const wxArrayString& choices, wxWindow* parent,
-                           int x = wxDefaultCoord, int y = wxDefaultCoord, bool centre = true,
-                           int width = wxCHOICE_WIDTH, int height = wxCHOICE_HEIGHT,
-                           int initialSelection = 0);
+                           const wxArrayString& choices, wxWindow* parent, int x = wxDefaultCoord,
+                           int y = wxDefaultCoord, bool centre = true, int width = wxCHOICE_WIDTH,
+                           int height = wxCHOICE_HEIGHT, int initialSelection = 0);

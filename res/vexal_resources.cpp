@@ -20,8 +20,8 @@ namespace
 {
 // Every resource that the frame, the canvas and the dialogs load by name.
 const char* const kResourceNames[] = {
-    "SDI_MENU",   "TOOLBAR",      "ID_POPUPMENU", "dlgLayer",     "dlgLayerSelect",
-    "dlgAlign",   "dlgDistances", "dlgOptions",   "dlgParameter", "dlgView",
+    "SDI_MENU", "TOOLBAR",      "ID_POPUPMENU", "dlgLayer",     "dlgLayerSelect",
+    "dlgAlign", "dlgDistances", "dlgOptions",   "dlgParameter", "dlgView",
 };
 
 wxIcon IconFromPng(const unsigned char* data, std::size_t size)

@@ -5,6 +5,8 @@
 #include "scripted_prompter.h"
 #include "temp_folder.h"
 
+#include "wx_printers.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/msgdlg.h>
@@ -69,8 +71,7 @@ TEST(FileTypeTableTest, ExpansionOfTheDollarPrefixes)
     const ExpandCase cases[] = {
         {"OpenCommand", "$p \"%1\"", "/usr/bin/", "\"./bin/vexal\" \"%1\""},
         {"Icon", "$P,0", "/usr/bin/", "./bin/vexal,0"},
-        {"FolderWithSeparator", "$wnotepad.exe \"%1\"", "/usr/bin/",
-         "/usr/bin/notepad.exe \"%1\""},
+        {"FolderWithSeparator", "$wnotepad.exe \"%1\"", "/usr/bin/", "/usr/bin/notepad.exe \"%1\""},
         {"FolderWithoutSeparator", "$wnotepad.exe \"%1\"", "/usr/bin",
          "/usr/bin/notepad.exe \"%1\""},
         {"PlainData", "Vexal Modell", "/usr/bin/", "Vexal Modell"},
@@ -95,8 +96,7 @@ TEST_F(RegistrationTest, RegisterWritesEveryRowAndTheDesktopFiles)
     EXPECT_EQ(Value("Vexal.Document.2"), "Vexal Modell");
     EXPECT_EQ(Value("Vexal.Document.2\\protocol\\StdFileEditing\\verb\\0"), "&Bearbeiten");
     EXPECT_EQ(Value("Vexal.Document.2\\protocol\\StdFileEditing\\verb\\1"), "&Oeffnen");
-    EXPECT_EQ(Value("Vexal.Document.2\\Shell\\Bearbeiten\\Command"),
-              "/usr/bin/notepad.exe \"%1\"");
+    EXPECT_EQ(Value("Vexal.Document.2\\Shell\\Bearbeiten\\Command"), "/usr/bin/notepad.exe \"%1\"");
     EXPECT_EQ(Value("Vexal.Document.2\\Shell\\Open\\Command"), "\"/opt/vexal/vexal\" \"%1\"");
     EXPECT_EQ(Value("Vexal.Document.2\\DefaultIcon"), "/opt/vexal/vexal,0");
     for (const FileTypeEntry& row : FileTypeTable)

@@ -2,6 +2,8 @@
 
 #include "temp_folder.h"
 
+#include "wx_printers.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>

@@ -2,6 +2,8 @@
 
 #include "scripted_prompter.h"
 
+#include "wx_printers.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/filedlg.h>
@@ -52,8 +54,8 @@ TEST(PromptsTest, ChoicesAreRecordedAndAnswered)
     times.Add("0,1");
     times.Add("0,2");
     times.Add("0,3");
-    EXPECT_EQ(vxGetSingleChoiceIndex("Select time", "Time points", times, nullptr,
-                                     wxDefaultCoord, wxDefaultCoord, true, 200, 150, 0),
+    EXPECT_EQ(vxGetSingleChoiceIndex("Select time", "Time points", times, nullptr, wxDefaultCoord,
+                                     wxDefaultCoord, true, 200, 150, 0),
               2);
     EXPECT_EQ(vxGetSingleChoiceIndex("Again", "Time points", times, nullptr), -1);
     ASSERT_EQ(prompter.choices.size(), 2u);

@@ -1,5 +1,7 @@
 #include "vexal_resources.h"
 
+#include "wx_printers.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
@@ -35,13 +37,20 @@ protected:
 int IdOf(const char* name)
 {
     static const std::map<std::string, int> standard = {
-        {"wxID_NEW", wxID_NEW},         {"wxID_OPEN", wxID_OPEN},
-        {"wxID_SAVE", wxID_SAVE},       {"wxID_SAVEAS", wxID_SAVEAS},
-        {"wxID_PREVIEW", wxID_PREVIEW}, {"wxID_PRINT", wxID_PRINT},
-        {"wxID_PRINT_SETUP", wxID_PRINT_SETUP}, {"wxID_EXIT", wxID_EXIT},
-        {"wxID_COPY", wxID_COPY},       {"wxID_HELP", wxID_HELP},
-        {"wxID_ABOUT", wxID_ABOUT},     {"wxID_OK", wxID_OK},
-        {"wxID_CANCEL", wxID_CANCEL},   {"wxID_YES", wxID_YES},
+        {"wxID_NEW", wxID_NEW},
+        {"wxID_OPEN", wxID_OPEN},
+        {"wxID_SAVE", wxID_SAVE},
+        {"wxID_SAVEAS", wxID_SAVEAS},
+        {"wxID_PREVIEW", wxID_PREVIEW},
+        {"wxID_PRINT", wxID_PRINT},
+        {"wxID_PRINT_SETUP", wxID_PRINT_SETUP},
+        {"wxID_EXIT", wxID_EXIT},
+        {"wxID_COPY", wxID_COPY},
+        {"wxID_HELP", wxID_HELP},
+        {"wxID_ABOUT", wxID_ABOUT},
+        {"wxID_OK", wxID_OK},
+        {"wxID_CANCEL", wxID_CANCEL},
+        {"wxID_YES", wxID_YES},
     };
     const auto found = standard.find(name);
     return found != standard.end() ? found->second : wxXmlResource::GetXRCID(name);
@@ -53,9 +62,9 @@ int IdOf(const char* name)
 
 struct MenuItemCase
 {
-    const char* id;     // nullptr for a separator
-    const char* label;  // with '&' before the mnemonic letter
-    const char* accel;  // empty for none
+    const char* id;    // nullptr for a separator
+    const char* label; // with '&' before the mnemonic letter
+    const char* accel; // empty for none
     bool check;
 };
 
@@ -139,9 +148,9 @@ void CheckMenu(wxMenu* menu, const std::vector<MenuItemCase>& expected)
 
 TEST_F(ResourcesTest, EveryNamedResourceIsKnown)
 {
-    const char* const names[] = {"SDI_MENU",     "TOOLBAR",        "ID_POPUPMENU", "dlgLayer",
-                                 "dlgLayerSelect", "dlgAlign",     "dlgDistances", "dlgOptions",
-                                 "dlgParameter", "dlgView"};
+    const char* const names[] = {"SDI_MENU",       "TOOLBAR",  "ID_POPUPMENU", "dlgLayer",
+                                 "dlgLayerSelect", "dlgAlign", "dlgDistances", "dlgOptions",
+                                 "dlgParameter",   "dlgView"};
     for (const char* name : names)
         EXPECT_NE(wxXmlResource::Get()->GetResourceNode(name), nullptr) << name;
     // A second call finds everything in place and registers nothing twice.
@@ -301,6 +310,50 @@ TEST_F(ResourcesTest, EveryToolImageIs20By20WithATransparentColour)
     }
 }
 
+TEST_F(ResourcesTest, ToolImagesDecodeToTheirDrawings)
+{
+    // A few pixels whose colour the drawings fix; a faulty image encoding scrambles them.
+    struct PixelCase
+    {
+        const char* image;
+        int x;
+        int y;
+        bool transparent;
+        unsigned char r, g, b;
+    };
+    // clang-format off
+    const PixelCase cases[] = {
+        {"grid",    0,  0,  true,  0, 0, 0},
+        {"grid",    1,  1,  false, 0, 0, 0},
+        {"grid",    6,  6,  true,  0, 0, 0},
+        {"grid",   13, 13,  false, 0, 0, 0},
+        {"grid",   19, 19,  true,  0, 0, 0},
+        {"new",     5, 10,  false, 255, 255, 255},
+        {"new",     4, 10,  false, 0, 0, 0},
+        {"opengl",  3,  2,  false, 255, 0, 0},
+        {"Seltime", 9,  5,  false, 255, 0, 254}, // magenta, kept apart from the mask colour
+        {"Addlayer", 9, 2,  false, 0, 190, 0},
+    };
+    // clang-format on
+    wxFileSystem fs;
+    for (const PixelCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.image << " " << c.x << "," << c.y);
+        std::unique_ptr<wxFSFile> file(
+            fs.OpenFile(wxString("memory:XRC_resource/vxres$") + c.image + ".gif"));
+        ASSERT_TRUE(file);
+        wxImage image;
+        ASSERT_TRUE(image.LoadFile(*file->GetStream(), wxBITMAP_TYPE_GIF));
+        EXPECT_EQ(image.IsTransparent(c.x, c.y), c.transparent);
+        if (!c.transparent)
+        {
+            EXPECT_EQ(image.GetRed(c.x, c.y), c.r);
+            EXPECT_EQ(image.GetGreen(c.x, c.y), c.g);
+            EXPECT_EQ(image.GetBlue(c.x, c.y), c.b);
+        }
+    }
+}
+
 TEST_F(ResourcesTest, AppIconComesInTwoSizes)
 {
     const wxIconBundle icons = GetAppIcons();
@@ -383,16 +436,26 @@ std::vector<DialogCase> DialogCases()
         {"dlgLayerSelect", "", {{"IDC_LISTBOX1", Kind::ListBox, ""}, ok, cancel}, {}, "wxID_OK"},
         {"dlgLayer",
          "",
-         {{"IDC_EDIT1", Kind::Text, ""},   {"IDC_EDIT2", Kind::Text, ""},
-          {"IDC_EDIT3", Kind::Text, ""},   {"IDC_EDIT4", Kind::Text, ""},
-          {"IDC_EDIT5", Kind::Text, ""},   {"IDC_EDIT6", Kind::Text, ""},
-          {"IDC_EDIT7", Kind::Text, ""},   {"ID_ANZX", Kind::Text, ""},
-          {"ID_ANZY", Kind::Text, ""},     {"ID_ANZZ", Kind::Text, ""},
-          {"ID_DISTX", Kind::Text, ""},    {"ID_DISTY", Kind::Text, ""},
-          {"ID_DISTZ", Kind::Text, ""},    {"IDC_EDIT8", Kind::Text, ""},
-          {"IDC_EDIT9", Kind::Text, ""},   {"IDC_EDIT10", Kind::Text, ""},
-          {"IDC_EDIT11", Kind::Text, ""},  ok,
-          cancel,                          {"wxID_YES", Kind::Button, "_Material..."}},
+         {{"IDC_EDIT1", Kind::Text, ""},
+          {"IDC_EDIT2", Kind::Text, ""},
+          {"IDC_EDIT3", Kind::Text, ""},
+          {"IDC_EDIT4", Kind::Text, ""},
+          {"IDC_EDIT5", Kind::Text, ""},
+          {"IDC_EDIT6", Kind::Text, ""},
+          {"IDC_EDIT7", Kind::Text, ""},
+          {"ID_ANZX", Kind::Text, ""},
+          {"ID_ANZY", Kind::Text, ""},
+          {"ID_ANZZ", Kind::Text, ""},
+          {"ID_DISTX", Kind::Text, ""},
+          {"ID_DISTY", Kind::Text, ""},
+          {"ID_DISTZ", Kind::Text, ""},
+          {"IDC_EDIT8", Kind::Text, ""},
+          {"IDC_EDIT9", Kind::Text, ""},
+          {"IDC_EDIT10", Kind::Text, ""},
+          {"IDC_EDIT11", Kind::Text, ""},
+          ok,
+          cancel,
+          {"wxID_YES", Kind::Button, "_Material..."}},
          {"Name", "X direction", "Y direction", "Z direction", "Position", "Dimensions", "Count",
           "Distance", "spec. Lth", "spec. Cth", "Density", "Material", "Power"},
          "wxID_OK"},
@@ -532,24 +595,28 @@ TEST_F(ResourcesTest, DialogsHaveTheirControlsInTabOrder)
         CollectDescendants(&dialog, &all);
 
         // Every named control is found by its identifier and is of its kind.
-        std::vector<wxWindow*> expectedOrder;
+        std::vector<std::string> expectedOrder;
         for (const ControlCase& c : d.controls)
         {
             SCOPED_TRACE(c.name);
             wxWindow* window = dialog.FindWindow(IdOf(c.name.c_str()));
             ASSERT_TRUE(window);
             CheckControl(window, c);
-            expectedOrder.push_back(window);
+            expectedOrder.push_back(c.name);
         }
 
         // Tab order: the named controls come in the listed order and no other control that
         // takes the focus lies among them.
-        std::vector<wxWindow*> order;
+        std::vector<std::string> order;
         for (wxWindow* window : all)
         {
             if (wxDynamicCast(window, wxStaticText) || wxDynamicCast(window, wxStaticBox))
                 continue;
-            order.push_back(window);
+            std::string name = wxString(window->GetClassInfo()->GetClassName()).utf8_string();
+            for (const ControlCase& c : d.controls)
+                if (window->GetId() == IdOf(c.name.c_str()))
+                    name = c.name;
+            order.push_back(name);
         }
         EXPECT_EQ(order, expectedOrder);
 
@@ -591,8 +658,8 @@ TEST_F(ResourcesTest, SharedNamesAreFoundWithinEachDialog)
 TEST_F(ResourcesTest, DialogsLoadIntoDerivedObjectsWithAParent)
 {
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "parent");
-    for (const char* name : {"dlgLayer", "dlgLayerSelect", "dlgAlign", "dlgDistances",
-                             "dlgOptions", "dlgParameter", "dlgView"})
+    for (const char* name : {"dlgLayer", "dlgLayerSelect", "dlgAlign", "dlgDistances", "dlgOptions",
+                             "dlgParameter", "dlgView"})
     {
         SCOPED_TRACE(name);
         wxDialog* dialog = new wxDialog;
