@@ -215,3 +215,22 @@ TEST(TLayerListTest, TakeMovesWithoutDeleting)
     b.elements.Take(a.elements, 1);
     EXPECT_EQ(Names(b), std::vector<std::string>({"x", "y"}));
 }
+
+TEST(TLayerListTest, HugeArraysAreRefusedInsteadOfExpanded)
+{
+    TModel m;
+    TLayer* p = AddBox(m, "p", {0, 0, 0}, {1, 1, 1});
+    p->countX = p->countY = p->countZ = 2000000000;
+    p->distance = {2, 2, 2};
+    AddBox(m, "q", {-5, 0, 0}, {1, 1, 1});
+    EXPECT_GT(m.elements.ExpandedCount(), TLayerList::kMaxElements);
+    EXPECT_FALSE(m.Rebuild());
+    EXPECT_EQ(m.GetElementCount(), 2);
+    EXPECT_FALSE(m.meshed);
+
+    // Back within the bound the same element expands and meshes.
+    p->countX = p->countY = p->countZ = 3;
+    EXPECT_EQ(m.elements.ExpandedCount(), 28);
+    EXPECT_TRUE(m.Rebuild());
+    EXPECT_EQ(m.GetElementCount(), 28);
+}
