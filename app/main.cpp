@@ -1,5 +1,5 @@
-// Process entry: the library's assertion reports are switched off for the program's users; the
-// application object comes from the factory that vexal_app.cpp registers.
+// Process entry: the library's assertion reports are switched off for the program's users, and
+// the application object is handed to the library's entry.
 #include <wx/app.h>
 
 #include "vexal_app.h"
@@ -7,5 +7,6 @@
 int main(int argc, char** argv)
 {
     wxDisableAsserts();
+    wxApp::SetInstance(new Vexal);
     return wxEntry(argc, argv);
 }

@@ -11,6 +11,7 @@
 
 #include "main_frame.h"
 #include "vexal_app.h"
+#include "vx_window.h"
 
 namespace fs = std::filesystem;
 
@@ -139,8 +140,8 @@ StartedApp::~StartedApp()
     }
     Pump();
     m_app->SetTopWindow(nullptr);
-    wxApp::SetInstance(static_cast<wxAppConsole*>(m_previous));
     delete m_app;
+    wxApp::SetInstance(static_cast<wxAppConsole*>(m_previous));
     Pump();
 }
 

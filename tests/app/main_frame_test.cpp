@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <wx/filedlg.h>
 #include <wx/fileconf.h>
 #include <wx/html/helpwnd.h>
 #include <wx/process.h>
@@ -495,7 +496,7 @@ TEST_F(FrameFixture, HelpShowsTheBook)
     wxHtmlHelpWindow* window = help.GetHelpWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->GetData()->GetBookRecArray().size(), 1u);
-    EXPECT_EQ(window->GetData()->GetContentsArray().size(), 4u);
+    EXPECT_EQ(window->GetData()->GetContentsArray().size(), 5u);
     help.Quit();
     Pump();
 }

@@ -10,6 +10,8 @@
 #include <wx/filename.h>
 #include <wx/html/helpdata.h>
 #include <wx/intl.h>
+#include <wx/menu.h>
+#include <wx/stdpaths.h>
 
 #include "app_test_support.h"
 #include "key_store.h"
@@ -271,15 +273,18 @@ TEST(RuntimeFiles, HelpBookIsComplete)
 {
     wxHtmlHelpData data;
     ASSERT_TRUE(data.AddBook(VEXAL_RUNTIME_DIR "/de/Vexal.hhp"));
+    // The book's own entry, then its four pages.
     const wxHtmlHelpDataItems& contents = data.GetContentsArray();
-    ASSERT_EQ(contents.size(), 4u);
+    ASSERT_EQ(contents.size(), 5u);
+    EXPECT_EQ(contents[0].name, "Vexal Hilfe");
     const wxHtmlHelpDataItems& index = data.GetIndexArray();
     EXPECT_GE(index.size(), 10u);
     const std::string folder = VEXAL_RUNTIME_DIR "/de/";
     for (const wxHtmlHelpDataItems* items : {&contents, &index})
     {
-        for (const wxHtmlHelpDataItem& item : *items)
+        for (size_t i = 0; i < items->size(); ++i)
         {
+            const wxHtmlHelpDataItem& item = (*items)[i];
             SCOPED_TRACE(item.name.utf8_string());
             const wxString page = item.page.BeforeFirst('#');
             const std::string text = ReadFile(folder + page.utf8_string());
