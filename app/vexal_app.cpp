@@ -8,6 +8,7 @@
 #include <wx/filename.h>
 #include <wx/print.h>
 #include <wx/stdpaths.h>
+#include <wx/translation.h>
 
 #include "file_type_registration.h"
 #include "main_frame.h"
@@ -26,6 +27,17 @@ wxString ProgramPath(const wxString& argument0)
     if (argument0.Contains("/"))
         return argument0;
     return wxStandardPaths::Get().GetExecutablePath();
+}
+
+// The library picks the catalogs' language from the user's environment unless it is told; here
+// the language follows the "de" folder alone, for the program's catalog and the library's own.
+void UseCatalogLanguage(const wxString& language)
+{
+    wxTranslations* translations = wxTranslations::Get();
+    if (!translations)
+        return;
+    translations->SetLanguage(language);
+    translations->AddStdCatalog();
 }
 
 } // namespace
@@ -79,12 +91,16 @@ bool Vexal::OnInit()
         const wxString cwd = wxGetCwd();
         wxSetWorkingDirectory(appDir);
         locale.Init("german", "de", "C", true);
+        UseCatalogLanguage("de");
         locale.AddCatalogLookupPathPrefix(appDir);
         locale.AddCatalog("vexal");
         wxSetWorkingDirectory(cwd);
     }
     else
+    {
         locale.Init("english", "en", "C", true);
+        UseCatalogLanguage("en");
+    }
 
     help.Initialize(appDir + "de" + "/Vexal.hhp");
 

@@ -10,8 +10,10 @@
 #include <wx/filename.h>
 #include <wx/html/helpdata.h>
 #include <wx/intl.h>
+#include <clocale>
 #include <wx/menu.h>
 #include <wx/stdpaths.h>
+#include <wx/translation.h>
 
 #include "app_test_support.h"
 #include "key_store.h"
@@ -341,6 +343,7 @@ TEST(RuntimeFiles, CatalogTranslatesEveryProgramText)
 {
     wxLocale locale;
     ASSERT_TRUE(locale.Init("german", "de", "C", false));
+    wxTranslations::Get()->SetLanguage("de");
     locale.AddCatalogLookupPathPrefix(VEXAL_RUNTIME_DIR);
     ASSERT_TRUE(locale.AddCatalog("vexal"));
     // Every text of the program passed to the translation function so far.
