@@ -62,7 +62,8 @@ bool ReplaceFileContents(const wxString& path, const std::string& bytes)
     // The temporary file lies in the target's folder so that the rename cannot cross file
     // systems; its name starts with a dot to keep it out of file listings while it exists.
     const std::string::size_type slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string folder =
+        slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     std::string pattern = folder + "." + base + ".XXXXXX";
     std::vector<char> tempName(pattern.begin(), pattern.end());

@@ -1,8 +1,8 @@
 #include "main_frame.h"
 
 #include <wx/filedlg.h>
-#include <wx/msgdlg.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/toolbar.h>
 #include <wx/xrc/xmlres.h>
 
@@ -30,8 +30,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(MyFrame, wxFrame);
 MyFrame::MyFrame() = default;
 
 MyFrame::MyFrame(wxWindow* parent, wxWindowID id, const wxString& title)
-    : wxFrame(parent, id, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
-              "frame")
+    : wxFrame(parent, id, title, wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE, "frame")
 {
     SetTitle(title);
     Vexal& app = wxGetApp();
@@ -158,10 +157,9 @@ void MyFrame::OnOpen(wxCommandEvent& /*event*/)
 {
     if (!CanClose())
         return;
-    const wxString path =
-        vxFileSelector(_("Open file"), wxEmptyString, wxGetApp().docName, "vxl",
-                       "Vexal Files (*.vxl)|*.vxl|All Files (*.*)|*.*",
-                       wxFD_OPEN | wxFD_FILE_MUST_EXIST, this);
+    const wxString path = vxFileSelector(_("Open file"), wxEmptyString, wxGetApp().docName, "vxl",
+                                         "Vexal Files (*.vxl)|*.vxl|All Files (*.*)|*.*",
+                                         wxFD_OPEN | wxFD_FILE_MUST_EXIST, this);
     if (!path.empty())
     {
         wxGetApp().docName = path;
@@ -187,8 +185,8 @@ void MyFrame::OnSaveAs(wxCommandEvent& /*event*/)
 {
     if (!canvas->CanChangeDocument())
         return;
-    const wxString path = vxFileSelector(_("Save file"), wxEmptyString, wxGetApp().docName,
-                                         "vxl", "*.vxl", wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this);
+    const wxString path = vxFileSelector(_("Save file"), wxEmptyString, wxGetApp().docName, "vxl",
+                                         "*.vxl", wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this);
     if (!path.empty())
     {
         wxGetApp().docName = path;

@@ -24,7 +24,7 @@ struct TSpiceSettings
 {
     wxString spicePath;
     wxString materialPath; // without a folder part it lies in the program folder
-    int typeIndex = 0;       // row of the SPICE type table last chosen
+    int typeIndex = 0;     // row of the SPICE type table last chosen
     TSpiceType type;       // flags in force; name and options stay empty here
     wxString options;      // as the user typed it, with the user's decimal separator
     wxString toleranceText;

@@ -72,9 +72,9 @@ bool Vexal::OnInit()
         }
         if (last == "/reset")
         {
-            auto config = std::make_unique<wxConfig>(
-                "Vexal 2", wxEmptyString, wxEmptyString, wxEmptyString,
-                wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE);
+            auto config =
+                std::make_unique<wxConfig>("Vexal 2", wxEmptyString, wxEmptyString, wxEmptyString,
+                                           wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE);
             config->DeleteAll();
             return true;
         }

@@ -24,8 +24,8 @@ public:
     int OnRun() override;
 
     wxLocale locale;
-    wxString appDir;  // absolute program folder ending in "/"; empty after a switch
-    wxString docName; // the current document, or the translated "Unnamed"
+    wxString appDir;              // absolute program folder ending in "/"; empty after a switch
+    wxString docName;             // the current document, or the translated "Unnamed"
     wxPrinter* printer = nullptr; // owned; shared by print, print setup and preview
     wxHtmlHelpController help;
 };

@@ -38,10 +38,9 @@ wxEND_EVENT_TABLE()
 
 vxWindow::vxWindow(wxWindow* parent, wxWindowID id, const wxString* /*docName*/,
                    const wxString* appDir)
-    : wxGLCanvas(parent, id, nullptr, wxDefaultPosition, wxDefaultSize, wxSUNKEN_BORDER,
-                 "GLCanvas", wxNullPalette),
-      hoverTimer(this, 1),
-      animTimer(this, 2)
+    : wxGLCanvas(parent, id, nullptr, wxDefaultPosition, wxDefaultSize, wxSUNKEN_BORDER, "GLCanvas",
+                 wxNullPalette),
+      hoverTimer(this, 1), animTimer(this, 2)
 {
     glContext = std::make_unique<wxGLContext>(this);
     SetBackgroundColour(*wxWHITE);
@@ -168,8 +167,7 @@ bool vxWindow::CanChangeDocument()
 {
     if (process)
     {
-        vxMessageBox(_("SPICE simulator still running !"), _("Error"), wxOK | wxICON_ERROR,
-                     this);
+        vxMessageBox(_("SPICE simulator still running !"), _("Error"), wxOK | wxICON_ERROR, this);
         return false;
     }
     resultStream.reset();

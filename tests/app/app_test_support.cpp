@@ -96,8 +96,7 @@ std::string MakeProgramDir(const std::string& name, bool withGerman)
     return dir;
 }
 
-StartedApp::StartedApp(const std::vector<wxString>& args)
-    : m_previous(wxApp::GetInstance())
+StartedApp::StartedApp(const std::vector<wxString>& args) : m_previous(wxApp::GetInstance())
 {
     for (const wxString& arg : args)
         m_args.push_back(arg.utf8_string());

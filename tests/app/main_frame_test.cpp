@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <wx/filedlg.h>
 #include <wx/fileconf.h>
+#include <wx/filedlg.h>
 #include <wx/html/helpwnd.h>
-#include <wx/process.h>
 #include <wx/menu.h>
+#include <wx/process.h>
 #include <wx/toolbar.h>
 #include <wx/xrc/xmlres.h>
 
@@ -306,7 +306,8 @@ TEST_F(FrameFixture, SaveQuestionBeforeNew)
         // The saved file holds both elements only when Yes saved the second edit.
         const std::string text = ReadFile(path.utf8_string());
         size_t count = 0;
-        for (size_t at = text.find("Plate"); at != std::string::npos; at = text.find("Plate", at + 1))
+        for (size_t at = text.find("Plate"); at != std::string::npos;
+             at = text.find("Plate", at + 1))
             ++count;
         EXPECT_EQ(count, c.saved ? 2u : 1u);
         canvas->modified = false;
@@ -342,9 +343,9 @@ TEST_F(FrameFixture, NewWhileSimulatorRuns)
 struct ExtensionCase
 {
     const char* name;
-    const char* folder;   // below the documents folder
-    const char* file;     // as given to SaveFile
-    const char* written;  // the file that must exist afterwards
+    const char* folder;  // below the documents folder
+    const char* file;    // as given to SaveFile
+    const char* written; // the file that must exist afterwards
 };
 
 TEST_F(FrameFixture, SaveFileAppendsExtensionOnlyWithoutDotInTheName)
@@ -407,7 +408,8 @@ TEST_F(FrameFixture, CanvasCommandsReachTheCanvasOnce)
     Start();
     const int id = XRCID("IDS_ADDLAYER");
     int calls = 0;
-    canvas->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++calls; }, id);
+    canvas->Bind(
+        wxEVT_MENU, [&](wxCommandEvent&) { ++calls; }, id);
     wxMenu* edit = frame->GetMenuBar()->GetMenu(1);
     ASSERT_NE(edit->FindItem(id), nullptr);
     EXPECT_TRUE(edit->SendEvent(id));

@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include <clocale>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <wx/filename.h>
 #include <wx/html/helpdata.h>
 #include <wx/intl.h>
-#include <clocale>
 #include <wx/menu.h>
 #include <wx/stdpaths.h>
 #include <wx/translation.h>
@@ -131,8 +131,8 @@ TEST(Startup, SwitchesCreateNoWindow)
         SCOPED_TRACE(c.name);
         WriteSettings();
         ScopedScriptedPrompter prompts;
-        StartedApp started({wxString::FromUTF8(ProgramIn(MakeProgramDir("program", true))),
-                            c.argument});
+        StartedApp started(
+            {wxString::FromUTF8(ProgramIn(MakeProgramDir("program", true))), c.argument});
         EXPECT_EQ(started.frame(), nullptr);
         EXPECT_TRUE(started.app().appDir.empty());
         EXPECT_EQ(started.app().OnRun(), 0);
@@ -178,8 +178,8 @@ TEST(Startup, SwitchBeforeADocumentIsNoSwitch)
     ScopedEnv root(vxplatform::kKeyStoreRootVariable, keys.Path().c_str());
     ScopedScriptedPrompter prompts;
     const std::string document = WriteDocument(MakeTempDir("docs") + "/b.vxl");
-    StartedApp started({wxString::FromUTF8(ProgramIn(MakeProgramDir("program", false))),
-                        "/reg", wxString::FromUTF8(document)});
+    StartedApp started({wxString::FromUTF8(ProgramIn(MakeProgramDir("program", false))), "/reg",
+                        wxString::FromUTF8(document)});
     ASSERT_NE(started.frame(), nullptr);
     EXPECT_EQ(started.frame()->canvas->model.GetElementCount(), 1);
     EXPECT_TRUE(fs::is_empty(keys.Path()));
@@ -347,16 +347,57 @@ TEST(RuntimeFiles, CatalogTranslatesEveryProgramText)
     locale.AddCatalogLookupPathPrefix(VEXAL_RUNTIME_DIR);
     ASSERT_TRUE(locale.AddCatalog("vexal"));
     // Every text of the program passed to the translation function so far.
-    const char* const texts[] = {
-        "Unnamed", "Save changes ?", "Couldn't close file!", "Open file", "Save file",
-        "Couldn't open file !", "Couldn't save file !", "SPICE simulator still running !",
-        "Error", "About Vexal", "Transient thermal simulation of box-shaped assemblies",
-        "Linux edition with %s and ngspice",
-        "The temperatures are computed by an external SPICE simulator"};
+    const char* const texts[] = {"Unnamed",
+                                 "Save changes ?",
+                                 "Couldn't close file!",
+                                 "Open file",
+                                 "Save file",
+                                 "Couldn't open file !",
+                                 "Couldn't save file !",
+                                 "SPICE simulator still running !",
+                                 "Error",
+                                 "About Vexal",
+                                 "Transient thermal simulation of box-shaped assemblies",
+                                 "Linux edition with %s and ngspice",
+                                 "The temperatures are computed by an external SPICE simulator"};
     for (const char* text : texts)
     {
         SCOPED_TRACE(text);
         EXPECT_NE(wxGetTranslation(text), wxString(text));
     }
+
+    // Every label, title and tooltip of the resources, as the resource loader asks for them.
+    const std::string command =
+        "wxrc -g " VEXAL_SOURCE_DIR "/res/vexal.xrc " VEXAL_SOURCE_DIR "/res/vexal_men_toolbar.xrc";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        output.append(buffer, n);
+    ASSERT_EQ(::pclose(pipe), 0);
+    int resourceTexts = 0;
+    for (size_t at = output.find("_(\""); at != std::string::npos; at = output.find("_(\"", at))
+    {
+        // The C string literal after _( with its escapes undone.
+        std::string text;
+        size_t i = at + 3;
+        for (; i < output.size() && output[i] != '"'; ++i)
+        {
+            if (output[i] == '\\' && i + 1 < output.size())
+            {
+                ++i;
+                text += output[i] == 'n' ? '\n' : output[i] == 't' ? '\t' : output[i];
+            }
+            else
+                text += output[i];
+        }
+        at = i;
+        SCOPED_TRACE(text);
+        EXPECT_NE(wxTranslations::Get()->GetTranslatedString(wxString::FromUTF8(text), "vexal"),
+                  nullptr);
+        ++resourceTexts;
+    }
+    EXPECT_GT(resourceTexts, 100);
     setlocale(LC_ALL, "C");
 }

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 #include <wx/config.h>
-#include <wx/filehistory.h>
 #include <wx/fileconf.h>
+#include <wx/filehistory.h>
 #include <wx/frame.h>
 #include <wx/process.h>
 
