@@ -84,6 +84,9 @@ bool MyFrame::QuerySave()
     {
         wxCommandEvent save(wxEVT_MENU, wxID_SAVE);
         OnSave(save);
+        // A save that failed or whose file selector was cancelled leaves the document
+        // modified: keep it rather than let the command that asked throw the changes away.
+        return !canvas->modified;
     }
     return answer != wxCANCEL;
 }
@@ -192,7 +195,9 @@ void MyFrame::OnSaveAs(wxCommandEvent& /*event*/)
         wxGetApp().docName = path;
         SaveFile(wxEmptyString);
         ShowDocumentTitle();
-        history.AddFileToHistory(path);
+        // The name as saved, with the extension SaveFile may have added, so that the entry
+        // opens the file that was written.
+        history.AddFileToHistory(wxGetApp().docName);
     }
     canvas->SetFocus();
 }

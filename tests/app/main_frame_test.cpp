@@ -150,7 +150,7 @@ TEST_F(FrameFixture, OpenSaveRoundTrip)
     EXPECT_EQ(DocName(), Path("plate.vxl"));
     EXPECT_EQ(frame->GetTitle(), "Vexal - " + Path("plate.vxl"));
     ASSERT_EQ(frame->history.GetCount(), 1u);
-    EXPECT_EQ(frame->history.GetHistoryFile(0), Path("plate")); // as the selector returned it
+    EXPECT_EQ(frame->history.GetHistoryFile(0), Path("plate.vxl")); // the file written
     EXPECT_FALSE(canvas->modified);
 
     Command(wxID_NEW);
@@ -315,7 +315,7 @@ TEST_F(FrameFixture, SaveQuestionBeforeNew)
     }
 }
 
-TEST_F(FrameFixture, YesForUnnamedThenCancelledSelectorLosesChanges)
+TEST_F(FrameFixture, YesForUnnamedThenCancelledSelectorKeepsChanges)
 {
     Start();
     Edit();
@@ -323,9 +323,10 @@ TEST_F(FrameFixture, YesForUnnamedThenCancelledSelectorLosesChanges)
     prompts.fileAnswers.push_back(wxEmptyString);
     Command(wxID_NEW);
     EXPECT_EQ(prompts.files.size(), 1u);
-    EXPECT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(canvas->model.GetElementCount(), 0);
-    EXPECT_FALSE(canvas->modified);
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[1].message, "Couldn't close file!");
+    EXPECT_EQ(canvas->model.GetElementCount(), 1);
+    EXPECT_TRUE(canvas->modified);
 }
 
 TEST_F(FrameFixture, NewWhileSimulatorRuns)
@@ -401,6 +402,36 @@ TEST_F(FrameFixture, FailedSaveReportsAndKeepsTheOldFile)
     EXPECT_EQ(ReadFile(folder + "/big.vxl"), old);
     EXPECT_TRUE(canvas->modified);
     EXPECT_TRUE(SaveEnabledInMenu());
+}
+
+TEST_F(FrameFixture, FailedSaveOnTheSaveQuestionKeepsTheDocument)
+{
+    Start();
+    Edit();
+    prompts.fileAnswers.push_back(Path("kept.vxl"));
+    Command(wxID_SAVEAS);
+    for (int i = 0; i < 200; ++i)
+        Edit();
+    const int elements = canvas->model.GetElementCount();
+
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit full = saved;
+    full.rlim_cur = 200;
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &full);
+    prompts.messageAnswers.push_back(wxYES);
+    Command(wxID_NEW);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    ASSERT_EQ(prompts.messages.size(), 3u);
+    EXPECT_EQ(prompts.messages[0].message, "Save changes ?");
+    EXPECT_EQ(prompts.messages[1].message, "Couldn't save file !");
+    EXPECT_EQ(prompts.messages[2].message, "Couldn't close file!");
+    EXPECT_EQ(canvas->model.GetElementCount(), elements);
+    EXPECT_TRUE(canvas->modified);
+    EXPECT_EQ(DocName(), Path("kept.vxl"));
 }
 
 TEST_F(FrameFixture, CanvasCommandsReachTheCanvasOnce)
