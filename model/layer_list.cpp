@@ -227,11 +227,10 @@ bool TLayerList::InFront(const TLayer* a, const TLayer* b) const
 
 void TLayerList::SortForDrawing()
 {
-    // Bubble sort. The in-front test is not transitive for every arrangement (overlaps within
-    // the tolerance can chain into a cycle), so the passes are bounded: a consistent order
-    // settles within count passes, and a cyclic one stops instead of swapping forever.
+    // Bubble sort. Each swap puts one pair into the order the in-front test asks for and
+    // touches no other pair, so the passes end even where that test is not transitive.
     bool swapped = true;
-    for (int pass = 0; swapped && pass <= count; ++pass)
+    while (swapped)
     {
         swapped = false;
         for (int i = 0; i + 1 < count; ++i)
