@@ -91,6 +91,12 @@ bool IsBlueish(const wxColour& c)
     return c.Blue() > 200 && c.Red() < 60 && c.Green() < 60;
 }
 
+// Antialiased glyphs have few pixels of exactly black; dark ones are what text leaves.
+bool IsDark(const wxColour& c)
+{
+    return c.Red() < 100 && c.Green() < 100 && c.Blue() < 100;
+}
+
 bool IsReddish(const wxColour& c)
 {
     return c.Red() > 150 && c.Green() < 90 && c.Blue() < 90;
@@ -256,7 +262,7 @@ TEST(ElementTable, HighlightedRowIsWhiteOnBlue)
     EXPECT_EQ(0, CountIf(image, top1 + h, 200, IsBlueish));
     EXPECT_EQ(0, CountIf(image, 0, 200, IsReddish));
     // Dark text in the other rows.
-    EXPECT_GT(CountColour(image, *wxBLACK, 20, top1 - h, 1000, top1), 10);
+    EXPECT_GT(CountIf(image, top1 - h, top1, IsDark), 10);
 }
 
 TEST(ElementTable, UnmeshedModelShowsEveryRowRed)
