@@ -9,6 +9,7 @@
 #include <wx/dcsvg.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/image.h>
 
 const char kSvgMimeType[] = "image/svg+xml";
 
@@ -90,6 +91,9 @@ wxDataObject* MakeClipboardDataObject(const ClipboardPicture& picture)
         svg->SetData(picture.svg.size(), picture.svg.data());
         composite->Add(svg, true);
     }
+    // The bitmap is offered as PNG, which needs the library's PNG handler.
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
     if (picture.bitmap.IsOk())
         composite->Add(new wxBitmapDataObject(picture.bitmap), picture.svg.empty());
     return composite;
