@@ -31,9 +31,9 @@ void MyFrame::OnPrintPreview(wxCommandEvent& /*event*/)
 {
     Vexal& app = wxGetApp();
     wxPrintDialogData& printerData = app.printer->GetPrintDialogData();
-    auto* preview = new wxPrintPreview(new KRNPrintOut(app.printer, app.docName, canvas),
-                                       new KRNPrintOut(app.printer, app.docName, canvas),
-                                       &printerData);
+    auto* preview =
+        new wxPrintPreview(new KRNPrintOut(app.printer, app.docName, canvas),
+                           new KRNPrintOut(app.printer, app.docName, canvas), &printerData);
     // Without a usable printing system there is no page to show; the preview frame would
     // have nothing to display.
     if (!preview->IsOk())
@@ -42,9 +42,9 @@ void MyFrame::OnPrintPreview(wxCommandEvent& /*event*/)
         return;
     }
     wxWindow* top = app.GetTopWindow() ? app.GetTopWindow() : this;
-    auto* frame = new wxPreviewFrame(preview, this, _("Print preview"), top->GetPosition(),
-                                     top->GetSize(), wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT,
-                                     "frame");
+    auto* frame =
+        new wxPreviewFrame(preview, this, _("Print preview"), top->GetPosition(), top->GetSize(),
+                           wxDEFAULT_FRAME_STYLE | wxFRAME_FLOAT_ON_PARENT, "frame");
     frame->Initialize();
     frame->Show(true);
 }

@@ -26,6 +26,6 @@ public:
     /// page as on the screen.
     void SetPageScale(wxDC* dc);
 
-    vxWindow* canvas;  ///< whose model is printed; not owned
+    vxWindow* canvas;   ///< whose model is printed; not owned
     wxPrinter* printer; ///< the printer this print-out was made for; not owned, not read
 };

@@ -61,8 +61,8 @@ void vxWindow::Render(wxDC* dc, int width, int height, bool printing)
         int top = height / 20;
 
         const wxString& title = wxGetApp().docName;
-        dc->SetFont(wxFont(10, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
-                           false, "Arial"));
+        dc->SetFont(wxFont(10, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
+                           "Arial"));
         wxCoord titleWidth = 0, titleHeight = 0;
         dc->GetTextExtent(title, &titleWidth, &titleHeight);
         dc->DrawText(title, width / 2 - titleWidth / 2, top / 2);
@@ -145,20 +145,24 @@ void vxWindow::OnCopy(wxCommandEvent& /*event*/)
     {
         const char separator = SeparatorChar(decimalSep);
         // The same steps as the screen, but the legend takes its room before the axis cross.
-        recorded = RecordClipboardPicture(size, [&](wxDC* dc) {
-            int top = 0;
-            int left = 0;
-            int right = size.x;
-            const int bottom = size.y;
-            if (tableShown != 0)
-                model.DrawTable(dc, 0, &top, 0, separator, false);
-            else
-                model.MeshAndCheck();
-            model.DrawLegend(dc, top, &right, bottom, separator);
-            model.DrawAxes(dc, &left, top);
-            model.Fit2D(left, top, right, bottom);
-            model.Draw2D(dc);
-        }, &picture);
+        recorded = RecordClipboardPicture(
+            size,
+            [&](wxDC* dc)
+            {
+                int top = 0;
+                int left = 0;
+                int right = size.x;
+                const int bottom = size.y;
+                if (tableShown != 0)
+                    model.DrawTable(dc, 0, &top, 0, separator, false);
+                else
+                    model.MeshAndCheck();
+                model.DrawLegend(dc, top, &right, bottom, separator);
+                model.DrawAxes(dc, &left, top);
+                model.Fit2D(left, top, right, bottom);
+                model.Draw2D(dc);
+            },
+            &picture);
     }
     if (recorded)
         wxTheClipboard->SetData(MakeClipboardDataObject(picture));

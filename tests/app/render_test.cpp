@@ -167,8 +167,8 @@ struct RenderFixture : testing::Test
     {
         std::remove(SettingsFile().c_str());
         const std::string dir = MakeProgramDir("program", false);
-        started = std::make_unique<StartedApp>(std::vector<wxString>{
-            wxString::FromUTF8(dir + "/vexal")});
+        started =
+            std::make_unique<StartedApp>(std::vector<wxString>{wxString::FromUTF8(dir + "/vexal")});
         frame = started->frame();
         ASSERT_NE(frame, nullptr);
         canvas = frame->canvas;
@@ -239,8 +239,8 @@ TEST_F(RenderFixture, ScreenShowsTableAxesLegendAndElements)
     // The table's text at the top left, the legend's top box (magenta-like) at the right edge.
     EXPECT_GT(CountInk(image, 0, 0, 300, top), 200);
     const int width = canvas->GetClientSize().x;
-    EXPECT_GT(CountColour(image, canvas->model.TemperatureColour(100, false), width - 31,
-                          top, width - 9, canvas->GetClientSize().y),
+    EXPECT_GT(CountColour(image, canvas->model.TemperatureColour(100, false), width - 31, top,
+                          width - 9, canvas->GetClientSize().y),
               20);
 }
 
@@ -263,7 +263,8 @@ TEST_F(RenderFixture, PageSizeArgumentsChangeNothingOnTheScreen)
     const wxImage plain = RenderScreen(canvas, 0, 0);
     const wxImage sized = RenderScreen(canvas, 3000, 2000);
     ASSERT_EQ(plain.GetSize(), sized.GetSize());
-    EXPECT_EQ(0, memcmp(plain.GetData(), sized.GetData(), plain.GetWidth() * plain.GetHeight() * 3));
+    EXPECT_EQ(0,
+              memcmp(plain.GetData(), sized.GetData(), plain.GetWidth() * plain.GetHeight() * 3));
 }
 
 TEST_F(RenderFixture, PaintShowsWhatRenderDraws)
@@ -429,7 +430,8 @@ TEST_F(RenderFixture, PageHoldsTitleTableAndView)
     KRNPrintOut again(started->app().printer, "heatsink", canvas);
     BitmapPage other;
     const wxImage seven = other.Print(again, 7);
-    EXPECT_EQ(0, memcmp(image.GetData(), seven.GetData(), image.GetWidth() * image.GetHeight() * 3));
+    EXPECT_EQ(0,
+              memcmp(image.GetData(), seven.GetData(), image.GetWidth() * image.GetHeight() * 3));
 }
 
 TEST_F(RenderFixture, PageScaleFollowsThePrinterResolution)
@@ -498,6 +500,8 @@ TEST_F(RenderFixture, PrintingFromOpenGLSwitchesTheCanvasTo2D)
 TEST_F(RenderFixture, PostScriptPageHoldsTitleTableAndView)
 {
     ThreeElements();
+    // Numbers on the page use the user's separator.
+    canvas->decimalSep = ",";
     const std::string path = MakeTempDir("print") + "/page.ps";
     wxPrintData data;
     data.SetFilename(path);
@@ -526,6 +530,8 @@ TEST_F(RenderFixture, PostScriptPageHoldsTitleTableAndView)
     const std::string ps = ReadText(path);
     ASSERT_FALSE(ps.empty());
     // The title, a table header and a row, the parameter block.
+    EXPECT_NE(ps.find("(0,4)"), std::string::npos); // conductivity 0.4 of every row
+    EXPECT_EQ(ps.find("(0.4)"), std::string::npos);
     for (const char* text : {"(/home/user/heatsink.vxl)", "(Name)", "(Middle)", "(X grid)"})
     {
         SCOPED_TRACE(text);
@@ -567,15 +573,15 @@ TEST_F(RenderFixture, CopyOffersSvgAndBitmapIn2DAndTheScreenAreaInOpenGL)
         SCOPED_TRACE(text);
         EXPECT_NE(svg.find(text), std::string::npos);
     }
-    EXPECT_NE(svg.find("#800000"), std::string::npos); // the palette's (128, 0, 0)
-    EXPECT_NE(svg.find("#008000"), std::string::npos); // and (0, 128, 0)
+    EXPECT_NE(svg.find("#800000"), std::string::npos);  // the palette's (128, 0, 0)
+    EXPECT_NE(svg.find("#008000"), std::string::npos);  // and (0, 128, 0)
     EXPECT_EQ(svg.find("heatsink"), std::string::npos); // no title on the copy
 
     // The bitmap is the screen's picture: the legend taking its room first changes nothing.
     const wxImage copied = bitmapData.GetBitmap().ConvertToImage();
     ASSERT_EQ(copied.GetSize(), screen.GetSize());
-    EXPECT_EQ(0,
-              memcmp(copied.GetData(), screen.GetData(), screen.GetWidth() * screen.GetHeight() * 3));
+    EXPECT_EQ(
+        0, memcmp(copied.GetData(), screen.GetData(), screen.GetWidth() * screen.GetHeight() * 3));
 
     // OpenGL mode: the canvas's area of the screen as a bitmap alone.
     canvas->Refresh();

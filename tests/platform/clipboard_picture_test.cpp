@@ -66,7 +66,8 @@ TEST(ClipboardPicture, RecordsTheSameDrawingAsSvgAndBitmap)
     ClipboardPicture picture;
     ASSERT_TRUE(RecordClipboardPicture(
         wxSize(120, 80),
-        [&](wxDC* dc) {
+        [&](wxDC* dc)
+        {
             targets.push_back(dynamic_cast<wxSVGFileDC*>(dc) ? "svg" : "bitmap");
             DrawSample(dc);
         },
@@ -107,15 +108,18 @@ TEST(ClipboardPicture, EmptySizeGivesNoPicture)
         const char* name;
         wxSize size;
     };
-    const Case cases[] = {{"Zero", wxSize(0, 0)}, {"NoWidth", wxSize(0, 50)},
-                          {"NoHeight", wxSize(50, 0)}, {"Negative", wxSize(-5, 20)}};
+    const Case cases[] = {{"Zero", wxSize(0, 0)},
+                          {"NoWidth", wxSize(0, 50)},
+                          {"NoHeight", wxSize(50, 0)},
+                          {"Negative", wxSize(-5, 20)}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         int calls = 0;
         ClipboardPicture picture;
         picture.svg = "left over";
-        EXPECT_FALSE(RecordClipboardPicture(c.size, [&](wxDC*) { ++calls; }, &picture));
+        EXPECT_FALSE(RecordClipboardPicture(
+            c.size, [&](wxDC*) { ++calls; }, &picture));
         EXPECT_EQ(calls, 0);
         EXPECT_TRUE(picture.svg.empty());
         EXPECT_FALSE(picture.bitmap.IsOk());
