@@ -12,6 +12,7 @@
 
 #include "clipboard_picture.h"
 #include "dc_tools.h"
+#include "off_screen.h"
 #include "vexal_app.h"
 
 namespace
@@ -108,6 +109,20 @@ void vxWindow::Render(wxDC* dc, int width, int height, bool printing)
     model.Draw2D(dc);
 }
 
+wxBitmap DrawOffScreen(vxWindow* canvas)
+{
+    const wxSize size = canvas->GetClientSize();
+    // A bitmap cannot be empty; an empty client area shows nothing anyway.
+    if (size.x <= 0 || size.y <= 0)
+        return wxBitmap();
+    wxBitmap bitmap(size.x, size.y, -1);
+    wxMemoryDC memory(bitmap);
+    memory.SetBackground(*wxWHITE_BRUSH);
+    memory.Clear();
+    canvas->Render(&memory, 0, 0, false);
+    return bitmap;
+}
+
 void vxWindow::OnPaint(wxPaintEvent& /*event*/)
 {
     wxPaintDC dc(this);
@@ -117,16 +132,12 @@ void vxWindow::OnPaint(wxPaintEvent& /*event*/)
         return;
     }
 
-    const wxSize size = GetClientSize();
-    // A bitmap cannot be empty; an empty client area shows nothing anyway.
-    if (size.x <= 0 || size.y <= 0)
+    // The bitmap is made afresh for every paint and copied to the window in one blit.
+    wxBitmap bitmap = DrawOffScreen(this);
+    if (!bitmap.IsOk())
         return;
-    wxBitmap bitmap(size.x, size.y, -1);
     wxMemoryDC memory(bitmap);
-    memory.SetBackground(*wxWHITE_BRUSH);
-    memory.Clear();
-    Render(&memory, 0, 0, false);
-    dc.Blit(0, 0, size.x, size.y, &memory, 0, 0, wxCOPY, false);
+    dc.Blit(0, 0, bitmap.GetWidth(), bitmap.GetHeight(), &memory, 0, 0, wxCOPY, false);
 }
 
 void vxWindow::OnCopy(wxCommandEvent& /*event*/)

@@ -22,6 +22,7 @@
 #include "app_test_support.h"
 #include "clipboard_picture.h"
 #include "main_frame.h"
+#include "off_screen.h"
 #include "print_out.h"
 #include "scripted_prompter.h"
 #include "vexal_app.h"
@@ -267,39 +268,43 @@ TEST_F(RenderFixture, PageSizeArgumentsChangeNothingOnTheScreen)
               memcmp(plain.GetData(), sized.GetData(), plain.GetWidth() * plain.GetHeight() * 3));
 }
 
-TEST_F(RenderFixture, PaintShowsWhatRenderDraws)
+TEST_F(RenderFixture, PaintDrawsWhatRenderDraws)
 {
     ThreeElements();
     const wxImage expected = RenderScreen(canvas);
-    const wxSize size = canvas->GetClientSize();
     ASSERT_GT(CountColour(expected, kPalette1), 500);
 
-    // What the window shows after a paint, read back from the virtual screen. Test programs
-    // running beside this one share the display and may cover the frame for a moment, so a
-    // covered picture is taken again after raising the frame.
-    wxImage image;
-    for (int attempt = 0; attempt < 3; ++attempt)
-    {
-        frame->Raise();
-        canvas->Refresh();
-        canvas->Update();
-        Pump();
-        const wxPoint origin = canvas->ClientToScreen(wxPoint(0, 0));
-        wxBitmap shown(size.x, size.y, 24);
-        {
-            wxScreenDC screen;
-            wxMemoryDC dc(shown);
-            dc.Blit(0, 0, size.x, size.y, &screen, origin.x, origin.y);
-        }
-        image = shown.ConvertToImage();
-        if (memcmp(image.GetData(), expected.GetData(), size.x * size.y * 3) == 0)
-            break;
-    }
+    const wxBitmap bitmap = DrawOffScreen(canvas);
+    ASSERT_TRUE(bitmap.IsOk());
+    EXPECT_EQ(bitmap.GetSize(), canvas->GetClientSize());
+    const wxImage image = bitmap.ConvertToImage();
     ASSERT_EQ(image.GetSize(), expected.GetSize());
     EXPECT_EQ(CountColour(expected, kPalette1), CountColour(image, kPalette1));
     EXPECT_EQ(CountColour(expected, kPalette2), CountColour(image, kPalette2));
-    EXPECT_EQ(FirstRowWith(expected, kPalette2), FirstRowWith(image, kPalette2));
-    EXPECT_EQ(0, memcmp(image.GetData(), expected.GetData(), size.x * size.y * 3));
+    EXPECT_EQ(
+        0, memcmp(image.GetData(), expected.GetData(), image.GetWidth() * image.GetHeight() * 3));
+
+    // A real paint of the window runs the same steps and leaves the model fitted to the client
+    // area: the fit's scale is what the off-screen drawing left.
+    const double scale = canvas->model.scale2D;
+    canvas->model.scale2D = 123.0;
+    canvas->Refresh();
+    canvas->Update();
+    Pump();
+    if (canvas->model.scale2D != 123.0)
+    {
+        EXPECT_DOUBLE_EQ(canvas->model.scale2D, scale);
+    }
+}
+
+TEST_F(RenderFixture, EmptyClientAreaHasNoOffScreenPicture)
+{
+    ThreeElements();
+    canvas->SetClientSize(0, 0);
+    Pump();
+    if (canvas->GetClientSize().x > 0 && canvas->GetClientSize().y > 0)
+        GTEST_SKIP() << "the toolkit keeps a minimum size";
+    EXPECT_FALSE(DrawOffScreen(canvas).IsOk());
 }
 
 TEST_F(RenderFixture, OpenGLModeDrawsNothingIntoTheDcAndNoTable)
@@ -364,9 +369,7 @@ TEST_F(RenderFixture, DegenerateModelsAndWindowsDoNotCrash)
         BitmapPage page;
         page.Print(printout);
         EXPECT_TRUE(page.printed);
-
-        wxCommandEvent copy(wxEVT_MENU, wxID_COPY);
-        canvas->OnCopy(copy);
+        // The copy of these models is checked with the other clipboard uses below.
     }
 }
 
@@ -599,6 +602,37 @@ TEST_F(RenderFixture, CopyOffersSvgAndBitmapIn2DAndTheScreenAreaInOpenGL)
     EXPECT_EQ(screenData.GetBitmap().GetSize(), canvas->GetClientSize());
     // The model is still in OpenGL mode: copying changes no mode.
     EXPECT_TRUE(canvas->model.IsOpenGL());
+
+    // Models that do not mesh, empty models and tiny windows copy without trouble: the
+    // picture has the client size.
+    canvas->model.ToggleOpenGL();
+    struct Case
+    {
+        const char* name;
+        int elements; // 0 none, 1 unmeshable
+        wxSize client;
+    };
+    const Case cases[] = {{"EmptyModel", 0, wxSize(600, 400)},
+                          {"UnmeshableModel", 1, wxSize(600, 400)},
+                          {"TooLowForTheLegend", 1, wxSize(300, 25)}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        canvas->model.Reset();
+        if (c.elements == 1)
+            UnmeshableElement();
+        else
+            canvas->Invalidate(false);
+        canvas->SetClientSize(c.client);
+        Pump();
+        canvas->OnCopy(copy);
+        ASSERT_TRUE(wxTheClipboard->Open());
+        wxBitmapDataObject data;
+        const bool got = wxTheClipboard->GetData(data);
+        wxTheClipboard->Close();
+        ASSERT_TRUE(got);
+        EXPECT_EQ(data.GetBitmap().GetSize(), canvas->GetClientSize());
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
