@@ -39,6 +39,12 @@ public:
     void OnHelp(wxCommandEvent& event);
     void OnHistoryFile(wxCommandEvent& event);
 
+    // Printing (views/main_frame_print.cpp): one page with the canvas's 2-D view.
+    void OnPrint(wxCommandEvent& event);
+    void OnPrintSetup(wxCommandEvent& event);
+    void OnPrintPreview(wxCommandEvent& event);
+    void OnUpdatePrint(wxUpdateUIEvent& event);
+
     vxWindow* canvas = nullptr;
     bool forwarding = false;
     wxFileHistory history{9, wxID_FILE1};

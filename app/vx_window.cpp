@@ -33,6 +33,7 @@ const wxSize kFirstFrameSize(1000, 700);
 wxBEGIN_EVENT_TABLE(vxWindow, wxGLCanvas)
     EVT_PAINT(vxWindow::OnPaint)
     EVT_SIZE(vxWindow::OnSize)
+    EVT_MENU(wxID_COPY, vxWindow::OnCopy)
 wxEND_EVENT_TABLE()
 // clang-format on
 

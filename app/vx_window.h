@@ -47,7 +47,15 @@ public:
     bool SaveDocument(const wxString& path);
 
     void OnSize(wxSizeEvent& event);
+
+    // The picture of the model for every target (views/render.cpp). Printing lays the 2-D view
+    // out on a page of width x height logical units under the document's title; the screen
+    // (width and height unused) fills the client area.
+    void Render(wxDC* dc, int width, int height, bool printing);
+    // Draws the 2-D view off screen and copies it to the window in one blit.
     virtual void OnPaint(wxPaintEvent& event);
+    // The 2-D view as SVG and bitmap on the clipboard; in OpenGL mode the canvas's screen area.
+    void OnCopy(wxCommandEvent& event);
 
     int tableShown = 1;
     int pressRow = 0;

@@ -1,0 +1,11 @@
+// The off-screen half of the canvas's paint handler, on its own so that it can be checked
+// without reading the screen back.
+#pragma once
+
+#include <wx/bitmap.h>
+
+class vxWindow;
+
+/// The canvas's 2-D view drawn by the render routine's screen layout into a new white bitmap
+/// of the client size and the screen's depth; an invalid bitmap when the client area is empty.
+wxBitmap DrawOffScreen(vxWindow* canvas);
