@@ -57,7 +57,13 @@ public:
 
     // Thermal network (netlist writer).
     int NextCell(int current, bool corners) const;
-    int CornerIndex(int x, int y, int z) const;
+    // Position of corner (x + 1, y, z) of cell (x, y, z) in the corner-node list.
+    int CornerIndex(int x, int y, int z) const
+    {
+        const int nX = CornerCountX();
+        const int nY = CornerCountY();
+        return (lastX - x) * nY + (y - firstY) + (lastZ - z) * nY * nX;
+    }
     void AddToNetwork(TBranchList& rx, TBranchList& ry, TBranchList& rz, TBranchList& c,
                       bool top);
     void AddXResistors(TBranchList& list, CellId cell, double r, bool cellTop);
