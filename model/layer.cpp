@@ -43,10 +43,18 @@ double TLayer::CornerTemperature(CellId cell, int corner, std::string* label) co
     int at = base;
     switch (corner)
     {
-    case 0: at = base + nY; break;
-    case 1: at = base + nY + 1; break;
-    case 2: at = base; break;
-    default: at = base + 1; break;
+    case 0:
+        at = base + nY;
+        break;
+    case 1:
+        at = base + nY + 1;
+        break;
+    case 2:
+        at = base;
+        break;
+    default:
+        at = base + 1;
+        break;
     }
     const long node = cornerNodes.Get(at);
     if (label != nullptr)

@@ -192,12 +192,11 @@ bool TLayerList::InFront(const TLayer* a, const TLayer* b) const
     const bool oz = OverlapZ(a, b);
     const double aEndY = a->position.y + a->dimensions.y;
     const double bEndY = b->position.y + b->dimensions.y;
-    return (a->position.z < b->position.z && !oz)
-           || ((a->position.z == b->position.z || oz)
-               && ((aEndY > bEndY && !oy)
-                   || ((aEndY == bEndY || oy)
-                       && ((a->position.x < b->position.x && !ox)
-                           || a->position.x == b->position.x || ox))));
+    return (a->position.z < b->position.z && !oz) ||
+           ((a->position.z == b->position.z || oz) &&
+            ((aEndY > bEndY && !oy) ||
+             ((aEndY == bEndY || oy) &&
+              ((a->position.x < b->position.x && !ox) || a->position.x == b->position.x || ox))));
 }
 
 void TLayerList::SortForDrawing()
@@ -228,8 +227,8 @@ bool TLayerList::CheckOverlap()
     for (int i = 0; i < count; ++i)
         for (int j = i + 1; j < count; ++j)
         {
-            if ((OverlapXAt(i, j) && OverlapYAt(i, j) && OverlapZAt(i, j))
-                || items[i]->position == items[j]->position)
+            if ((OverlapXAt(i, j) && OverlapYAt(i, j) && OverlapZAt(i, j)) ||
+                items[i]->position == items[j]->position)
             {
                 items[i]->overlap = true;
                 items[j]->overlap = true;

@@ -121,6 +121,9 @@ public:
     TVector3 maxSpacing;
 };
 
+// Sort comparator for the grid lines (qsort): -1, 0 or 1 by the sign of *p - *q.
+int CompareDoubles(const void* p, const void* q);
+
 // The model's owning list of element pointers; after every check it is in painter's order.
 class TLayerList
 {

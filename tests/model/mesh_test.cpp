@@ -1,0 +1,600 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "model.h"
+
+namespace
+{
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+TLayer* AddBox(TModel& m, const TVector3& pos, const TVector3& dim, const char* name = "")
+{
+    TLayer* e = m.AddElement();
+    e->position = pos;
+    e->dimensions = dim;
+    e->name = name;
+    return e;
+}
+
+std::vector<double> LinesX(const TModel& m)
+{
+    return std::vector<double>(m.grid.linesX, m.grid.linesX + m.grid.lineCountX);
+}
+
+void ExpectLines(const std::vector<double>& got, const std::vector<double>& want)
+{
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i)
+        EXPECT_NEAR(got[i], want[i], 1e-12) << "line " << i;
+}
+
+std::vector<double> Equidistant(double from, double to, int cells)
+{
+    std::vector<double> v;
+    for (int i = 0; i <= cells; ++i)
+        v.push_back(from + (to - from) * i / cells);
+    return v;
+}
+} // namespace
+
+TEST(CompareDoublesTest, SignOfDifference)
+{
+    struct Case
+    {
+        double p, q;
+        int want;
+    } cases[] = {
+        {1.0, 2.0, -1}, {2.0, 1.0, 1},  {3.5, 3.5, 0},   {-kInf, 0.0, -1},
+        {kNaN, 1.0, 0}, {1.0, kNaN, 0}, {kInf, kInf, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.p << " vs " << c.q);
+        EXPECT_EQ(CompareDoubles(&c.p, &c.q), c.want);
+    }
+}
+
+TEST(MeshTest, EmptyModelMeshes)
+{
+    TModel m;
+    m.grid.linesX[0] = 7.0; // stale content is overwritten by the closing 0.0
+    EXPECT_TRUE(m.Mesh());
+    EXPECT_TRUE(m.meshed);
+    EXPECT_EQ(m.grid.lineCountX, 0);
+    EXPECT_EQ(m.grid.lineCountY, 0);
+    EXPECT_EQ(m.grid.lineCountZ, 0);
+    EXPECT_EQ(m.grid.linesX[0], 0.0);
+    EXPECT_EQ(m.grid.linesY[0], 0.0);
+    EXPECT_EQ(m.grid.linesZ[0], 0.0);
+}
+
+TEST(MeshTest, SingleElementSubdivision)
+{
+    struct Case
+    {
+        const char* what;
+        double width;
+        double spacing;
+        int split;
+        int cells;
+    } cases[] = {
+        {"2.5 at spacing 1: trunc(2.5) new lines", 2.5, 1.0, 1, 3},
+        {"gap of exactly the spacing stays one cell", 1.0, 1.0, 1, 1},
+        {"split 4 gives four cells", 2.5, 1.0, 4, 4},
+        {"split 3 on half the spacing", 0.5, 1.0, 3, 3},
+        {"1.005 lies within the relative margin", 1.005, 1.0, 1, 1},
+        {"1.02 lies beyond the margin", 1.02, 1.0, 1, 2},
+        {"split below what the spacing needs", 5.0, 1.0, 2, 6},
+        {"exact multiple gets one cell more", 3.0, 1.0, 1, 4},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TModel m;
+        m.grid.maxSpacing.Set(c.spacing, 1.0, 1.0);
+        m.splitX = c.split;
+        AddBox(m, TVector3(0, 0, 0), TVector3(c.width, 1, 1));
+        ASSERT_TRUE(m.Mesh());
+        ExpectLines(LinesX(m), Equidistant(0.0, c.width, c.cells));
+        EXPECT_EQ(m.grid.linesX[m.grid.lineCountX], 0.0);
+        EXPECT_EQ(m.grid.lineCountY, 2);
+        EXPECT_EQ(m.grid.lineCountZ, 2);
+        const TLayer* e = m.GetElement(0);
+        EXPECT_EQ(e->firstX, 0);
+        EXPECT_EQ(e->lastX, c.cells - 1);
+        EXPECT_EQ(e->firstY, 0);
+        EXPECT_EQ(e->lastY, 0);
+    }
+}
+
+TEST(MeshTest, WorkedExampleLines)
+{
+    TModel m;
+    AddBox(m, TVector3(0, 0, 0), TVector3(2.5, 1, 1));
+    ASSERT_TRUE(m.Mesh());
+    ExpectLines(LinesX(m), {0.0, 2.5 / 3, 5.0 / 3, 2.5});
+    EXPECT_EQ(m.grid.lineCountY, 2);
+    EXPECT_EQ(m.grid.linesY[0], 0.0);
+    EXPECT_EQ(m.grid.linesY[1], 1.0);
+}
+
+TEST(MeshTest, GapsBetweenElementsAreSubdivided)
+{
+    TModel m;
+    AddBox(m, TVector3(3, 0, 0), TVector3(1, 1, 1));
+    AddBox(m, TVector3(0, 0, 0), TVector3(1, 1, 1));
+    ASSERT_TRUE(m.Mesh());
+    // Lines are sorted; the empty stretch 1..3 becomes three cells.
+    ExpectLines(LinesX(m), {0.0, 1.0, 1.0 + 2.0 / 3, 1.0 + 4.0 / 3, 3.0, 4.0});
+    EXPECT_EQ(m.GetElement(0)->firstX, 4);
+    EXPECT_EQ(m.GetElement(0)->lastX, 4);
+    EXPECT_EQ(m.GetElement(1)->firstX, 0);
+    EXPECT_EQ(m.GetElement(1)->lastX, 0);
+}
+
+TEST(MeshTest, ToleranceMapsBoundariesOntoLines)
+{
+    // 0.008 lies within 0.01 of line 0.0: no new line, the element starts at cell 0.
+    {
+        TModel m;
+        m.grid.maxSpacing.Set(10, 10, 10);
+        AddBox(m, TVector3(0, 0, 0), TVector3(1, 1, 1));
+        AddBox(m, TVector3(0.008, 0, 0), TVector3(1.992, 1, 1));
+        ASSERT_TRUE(m.Mesh());
+        ExpectLines(LinesX(m), {0.0, 1.0, 2.0});
+        EXPECT_EQ(m.GetElement(1)->firstX, 0);
+        EXPECT_EQ(m.GetElement(1)->lastX, 1);
+    }
+    // A later line (0.016) also within 0.01 of 0.008: the element begins at that line.
+    {
+        TModel m;
+        m.grid.maxSpacing.Set(10, 10, 10);
+        AddBox(m, TVector3(0, 0, 0), TVector3(1, 1, 1));
+        AddBox(m, TVector3(0.016, 0, 0), TVector3(0.984, 1, 1));
+        AddBox(m, TVector3(0.008, 0, 0), TVector3(0.992, 1, 1));
+        ASSERT_TRUE(m.Mesh());
+        ExpectLines(LinesX(m), {0.0, 0.016, 1.0});
+        EXPECT_EQ(m.GetElement(2)->firstX, 1);
+        EXPECT_EQ(m.GetElement(2)->lastX, 1);
+    }
+}
+
+TEST(MeshTest, NarrowCellRule)
+{
+    struct Case
+    {
+        double distance;
+        int split;
+        bool ok;
+    } cases[] = {
+        {0.015, 1, true},  // one cell of 0.015
+        {0.015, 2, false}, // 0.0075 <= 1.1 x 0.01
+        {0.011, 1, true},  // an unsplit gap is never tested
+        {0.022, 2, false}, // 0.011 is exactly 1.1 x tolerance: not wider, refused
+        {0.0221, 2, true}, // 0.01105 is wider
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.distance << " split " << c.split);
+        TModel m;
+        m.splitX = c.split;
+        AddBox(m, TVector3(0, 0, 0), TVector3(c.distance, 1, 1));
+        EXPECT_EQ(m.Mesh(), c.ok);
+        EXPECT_EQ(m.meshed, c.ok);
+        if (c.ok)
+            ExpectLines(LinesX(m), Equidistant(0.0, c.distance, c.split));
+    }
+}
+
+TEST(MeshTest, LineLimitOf255)
+{
+    struct Case
+    {
+        const char* what;
+        int boxes;    // unit boxes side by side on X
+        double width; // or one box of this width
+        int split;
+        bool ok;
+    } cases[] = {
+        {"254 boxes: 255 boundary lines", 254, 0, 1, true},
+        {"255 boxes: a 256th boundary line", 255, 0, 1, false},
+        {"subdivision to exactly 255 lines", 0, 253.0, 1, true},
+        {"subdivision to 256 lines", 0, 254.0, 1, false},
+        {"split 254: 255 lines", 0, 10.0, 254, true},
+        {"split 255: 256 lines", 0, 10.0, 255, false},
+        {"split INT_MAX fails without looping", 0, 10.0, INT_MAX, false},
+        {"quotient beyond any int", 0, 1e300, 1, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TModel m;
+        m.splitX = c.split;
+        if (c.boxes > 0)
+            for (int i = 0; i < c.boxes; ++i)
+                AddBox(m, TVector3(i, 0, 0), TVector3(1, 1, 1));
+        else
+            AddBox(m, TVector3(0, 0, 0), TVector3(c.width, 1, 1));
+        EXPECT_EQ(m.Mesh(), c.ok);
+        EXPECT_EQ(m.meshed, c.ok);
+        EXPECT_LE(m.grid.lineCountX, 255);
+        if (c.ok)
+        {
+            EXPECT_EQ(m.grid.lineCountX, 255);
+            EXPECT_EQ(m.grid.linesX[255], 0.0);
+        }
+    }
+}
+
+TEST(MeshTest, EmptyCellRanges)
+{
+    struct Case
+    {
+        const char* what;
+        double otherStart, otherWidth; // a first element fixing lines, width 0 = none
+        double start, end;
+        int first, last;
+    } cases[] = {
+        {"start and end within tolerance on an empty axis", 0, 0, 0.0, 0.005, 1, 0},
+        {"both near line 1 only", 0, 1, 1.002, 1.006, 1, 0},
+        {"both near line 0 only: the single cell 0", 0, 1, 0.001, 0.003, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TModel m;
+        if (c.otherWidth > 0)
+            AddBox(m, TVector3(c.otherStart, 0, 0), TVector3(c.otherWidth, 1, 1));
+        TLayer* e = AddBox(m, TVector3(c.start, 0, 0), TVector3(c.end - c.start, 1, 1));
+        ASSERT_TRUE(m.Mesh());
+        EXPECT_EQ(e->firstX, c.first);
+        EXPECT_EQ(e->lastX, c.last);
+    }
+}
+
+TEST(MeshTest, AddBoundariesComparesEndOnlyWithEarlierLines)
+{
+    TModel m;
+    double lines[256] = {};
+    int count = 0;
+    EXPECT_TRUE(m.AddBoundaries(count, 0.0, 0.005, lines));
+    EXPECT_EQ(count, 2);
+    EXPECT_TRUE(m.AddBoundaries(count, 0.009, -0.002, lines));
+    EXPECT_EQ(count, 2);
+    EXPECT_TRUE(m.AddBoundaries(count, 0.5, 0.0, lines));
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(lines[2], 0.5);
+
+    count = 255;
+    EXPECT_TRUE(m.AddBoundaries(count, 0.0, 0.5, lines));
+    EXPECT_FALSE(m.AddBoundaries(count, 0.0, 9.0, lines));
+    EXPECT_EQ(count, 255);
+}
+
+TEST(MeshTest, SubdivideGapAdvancesIndexPastNewLines)
+{
+    TModel m;
+    double lines[256] = {0.0, 3.0, 4.0};
+    int count = 3;
+    int s = 0;
+    ASSERT_TRUE(m.SubdivideGap(count, lines, 1.0, 3.0, s, 1));
+    EXPECT_EQ(s, 3);
+    EXPECT_EQ(count, 6);
+    const double want[] = {0.0, 0.75, 1.5, 2.25, 3.0, 4.0};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_DOUBLE_EQ(lines[i], want[i]);
+}
+
+TEST(MeshTest, SpacingAndSplitOutsideTheirRange)
+{
+    // A document may hold these: the spacing then sets no bound and the split count means 1.
+    struct Case
+    {
+        double spacing;
+        int split;
+        int cells;
+    } cases[] = {
+        {0.0, 1, 1},  {-1.0, 1, 1}, {kNaN, 1, 1}, {-kInf, 1, 1}, {0.0, 3, 3},       {-2.0, 4, 4},
+        {kNaN, 2, 2}, {1.0, 0, 3},  {1.0, -5, 3}, {0.0, 0, 1},   {1.0, INT_MIN, 3}, {kInf, 1, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "spacing " << c.spacing << " split " << c.split);
+        TModel m;
+        m.grid.maxSpacing.Set(c.spacing, c.spacing, c.spacing);
+        m.splitX = m.splitY = m.splitZ = c.split;
+        AddBox(m, TVector3(0, 0, 0), TVector3(2.5, 2.5, 2.5));
+        ASSERT_TRUE(m.Mesh());
+        ExpectLines(LinesX(m), Equidistant(0.0, 2.5, c.cells));
+        EXPECT_EQ(m.grid.lineCountY, c.cells + 1);
+        EXPECT_EQ(m.grid.lineCountZ, c.cells + 1);
+    }
+}
+
+TEST(MeshTest, NonFiniteCoordinatesFail)
+{
+    struct Case
+    {
+        const char* what;
+        TVector3 pos, dim;
+    } cases[] = {
+        {"position x NaN", TVector3(kNaN, 0, 0), TVector3(1, 1, 1)},
+        {"dimension y NaN", TVector3(0, 0, 0), TVector3(1, kNaN, 1)},
+        {"position z +inf", TVector3(0, 0, kInf), TVector3(1, 1, 1)},
+        {"dimension x -inf", TVector3(0, 0, 0), TVector3(-kInf, 1, 1)},
+        {"end overflows to inf", TVector3(1e308, 0, 0), TVector3(1e308, 1, 1)},
+        {"inf minus inf", TVector3(0, kInf, 0), TVector3(1, -kInf, 1)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TModel m;
+        AddBox(m, TVector3(0, 0, 0), TVector3(1, 1, 1));
+        AddBox(m, c.pos, c.dim);
+        EXPECT_FALSE(m.Mesh());
+        EXPECT_FALSE(m.meshed);
+        EXPECT_FALSE(m.Check());
+        EXPECT_FALSE(m.Rebuild());
+        EXPECT_LE(m.grid.lineCountX, 255);
+        EXPECT_LE(m.grid.lineCountY, 255);
+        EXPECT_LE(m.grid.lineCountZ, 255);
+    }
+}
+
+TEST(MeshTest, FiniteCoordinatesWhoseGapOverflowsFail)
+{
+    TModel m;
+    AddBox(m, TVector3(-1e308, 0, 0), TVector3(1, 1, 1));
+    AddBox(m, TVector3(1e308, 0, 0), TVector3(1, 1, 1));
+    EXPECT_FALSE(m.Mesh());
+    EXPECT_FALSE(m.meshed);
+}
+
+TEST(MeshTest, ToleranceOutsideItsRangeNeitherHangsNorOverflows)
+{
+    struct Case
+    {
+        double tolerance;
+        bool ok;
+    } cases[] = {
+        {kNaN, false}, // no coordinate matches any line
+        {-0.5, false}, // likewise
+        {kInf, true},  // every coordinate matches every line: one cell per axis
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.tolerance);
+        TModel m;
+        m.grid.tolerance = c.tolerance;
+        AddBox(m, TVector3(0, 0, 0), TVector3(2.5, 1, 1));
+        AddBox(m, TVector3(2.5, 0, 0), TVector3(1, 1, 1));
+        EXPECT_EQ(m.Mesh(), c.ok);
+        EXPECT_EQ(m.meshed, c.ok);
+        EXPECT_LE(m.grid.lineCountX, 255);
+    }
+}
+
+TEST(MeshTest, HiddenElementsAndArrayCopiesShapeTheGrid)
+{
+    TModel m;
+    m.grid.maxSpacing.Set(10, 10, 10);
+    TLayer* hidden = AddBox(m, TVector3(0, 0, 0), TVector3(1, 1, 1));
+    hidden->visible = false;
+    TLayer* arr = AddBox(m, TVector3(2, 0, 0), TVector3(1, 1, 1));
+    arr->countX = 2;
+    arr->distance.Set(3, 0, 0);
+    m.elements.ExpandArrays();
+    ASSERT_EQ(m.GetElementCount(), 3);
+    ASSERT_TRUE(m.Mesh());
+    ExpectLines(LinesX(m), {0.0, 1.0, 2.0, 3.0, 5.0, 6.0});
+    EXPECT_EQ(m.GetElement(2)->firstX, 4);
+    EXPECT_EQ(m.GetElement(2)->lastX, 4);
+}
+
+TEST(MeshTest, MeshedFlagSkipsWork)
+{
+    TModel m;
+    AddBox(m, TVector3(0, 0, 0), TVector3(2.5, 1, 1));
+    ASSERT_TRUE(m.Mesh());
+    m.GetElement(0)->dimensions.x = 9.0; // direct edit: flags stay set
+    m.grid.lineCountX = 0;
+    EXPECT_TRUE(m.Mesh());
+    EXPECT_EQ(m.grid.lineCountX, 0);
+    m.meshed = false;
+    EXPECT_TRUE(m.Mesh());
+    EXPECT_EQ(m.grid.lineCountX, 11);
+}
+
+TEST(MeshTest, FailedMeshIsRetriedOnEveryCall)
+{
+    TModel m;
+    m.splitX = 2;
+    AddBox(m, TVector3(0, 0, 0), TVector3(0.015, 1, 1));
+    EXPECT_FALSE(m.Mesh());
+    EXPECT_FALSE(m.Mesh());
+    m.splitX = 1;
+    EXPECT_TRUE(m.Mesh());
+}
+
+TEST(OccupancyTest, ViewClipAndVisibility)
+{
+    struct Case
+    {
+        const char* what;
+        bool fromClip;
+        int clipZ;
+        int firstFilled, lastFilled; // z range of the element's column at x = 0, y = 0
+    } cases[] = {
+        {"no clip", false, 2, 0, 5},
+        {"clip at z = 2", true, 2, 2, 5},
+        {"clip at the last index", true, 5, 5, 5},
+        {"clip beyond the last index", true, 6, -1, -1},
+        {"negative clip", true, -3, 0, 5},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TModel m;
+        AddBox(m, TVector3(0, 0, 0), TVector3(1, 1, 5.5));
+        m.clipZ = c.clipZ;
+        ASSERT_TRUE(m.Mesh());
+        ASSERT_EQ(m.grid.lineCountZ, 7);
+        int*** occ = m.BuildOccupancy(c.fromClip);
+        for (int x = 0; x < m.grid.lineCountX; ++x)
+            for (int y = 0; y < m.grid.lineCountY; ++y)
+                for (int z = 0; z < m.grid.lineCountZ; ++z)
+                {
+                    const bool in = x == 0 && y == 0 && c.firstFilled >= 0 && z >= c.firstFilled &&
+                                    z <= c.lastFilled;
+                    EXPECT_EQ(occ[x][y][z], in ? 0 : -1) << x << "," << y << "," << z;
+                }
+        m.FreeOccupancy(occ);
+    }
+}
+
+TEST(OccupancyTest, LaterElementOwnsSharedCellAndHiddenAreLeftOut)
+{
+    TModel m;
+    AddBox(m, TVector3(0, 0, 0), TVector3(2, 1, 1));
+    AddBox(m, TVector3(1, 0, 0), TVector3(2, 1, 1));
+    TLayer* hidden = AddBox(m, TVector3(0, 0, 0), TVector3(3, 1, 1));
+    hidden->visible = false;
+    ASSERT_TRUE(m.Mesh());
+    ASSERT_EQ(m.grid.lineCountX, 4);
+    int*** occ = m.BuildOccupancy(false);
+    EXPECT_EQ(occ[0][0][0], 0);
+    EXPECT_EQ(occ[1][0][0], 1);
+    EXPECT_EQ(occ[2][0][0], 1);
+    EXPECT_EQ(occ[3][0][0], -1); // the slot one past the last cell
+    m.FreeOccupancy(occ);
+}
+
+TEST(OccupancyTest, EmptyModelAndStaleRanges)
+{
+    TModel m;
+    ASSERT_TRUE(m.Mesh());
+    int*** occ = m.BuildOccupancy(true);
+    m.FreeOccupancy(occ);
+
+    // Ranges left over from a larger mesh must not write outside the array.
+    TModel n;
+    TLayer* e = AddBox(n, TVector3(0, 0, 0), TVector3(1, 1, 1));
+    ASSERT_TRUE(n.Mesh());
+    e->lastX = 200;
+    e->lastY = 300;
+    e->lastZ = 1000;
+    occ = n.BuildOccupancy(false);
+    EXPECT_EQ(occ[0][0][0], 0);
+    EXPECT_EQ(occ[1][1][1], 0);
+    n.FreeOccupancy(occ);
+}
+
+TEST(CheckTest, NotMeshedReturnsFalseWithoutSorting)
+{
+    TModel m;
+    TLayer* a = AddBox(m, TVector3(0, 0, 0), TVector3(1, 1, 1), "A");
+    TLayer* b = AddBox(m, TVector3(0, 0, 5), TVector3(1, 1, 1), "B");
+    EXPECT_FALSE(m.Check());
+    EXPECT_EQ(m.GetElement(0), a);
+    EXPECT_EQ(m.GetElement(1), b);
+    ASSERT_TRUE(m.Mesh());
+    EXPECT_TRUE(m.Check());
+    EXPECT_TRUE(m.checked);
+    EXPECT_EQ(m.GetElement(0), b);
+    EXPECT_EQ(m.GetElement(1), a);
+}
+
+TEST(CheckTest, OverlapLeavesModelMeshedSortedAndMarked)
+{
+    TModel m;
+    TLayer* a = AddBox(m, TVector3(0, 0, 0), TVector3(2, 1, 1), "A");
+    TLayer* b = AddBox(m, TVector3(1, 0, 0), TVector3(2, 1, 1), "B");
+    TLayer* c = AddBox(m, TVector3(0, 0, 5), TVector3(1, 1, 1), "C");
+    ASSERT_TRUE(m.Mesh());
+    EXPECT_FALSE(m.Check());
+    EXPECT_TRUE(m.meshed);
+    EXPECT_FALSE(m.checked);
+    EXPECT_EQ(m.GetElement(0), c);
+    EXPECT_TRUE(a->overlap);
+    EXPECT_TRUE(b->overlap);
+    EXPECT_FALSE(c->overlap);
+
+    // A second call sorts and tests again.
+    m.elements.Swap(0, 2);
+    b->position.x = 2;
+    EXPECT_TRUE(m.Check());
+    EXPECT_EQ(m.GetElement(0), c);
+    EXPECT_FALSE(a->overlap);
+    EXPECT_FALSE(b->overlap);
+}
+
+TEST(CheckTest, CheckedFlagAnswersAtOnce)
+{
+    TModel m;
+    AddBox(m, TVector3(0, 0, 0), TVector3(1, 1, 1));
+    AddBox(m, TVector3(0, 0, 0), TVector3(1, 1, 1));
+    m.meshed = true;
+    m.checked = true;
+    EXPECT_TRUE(m.Check());
+    EXPECT_FALSE(m.GetElement(0)->overlap);
+}
+
+TEST(RebuildTest, FlagsTellTheOutcome)
+{
+    struct Case
+    {
+        const char* what;
+        TVector3 secondPos;
+        int splitX;
+        bool result, meshed, checked;
+    } cases[] = {
+        {"clean model", TVector3(0, 0, 1), 1, true, true, true},
+        {"overlapping elements", TVector3(0.5, 0, 0), 1, false, true, false},
+        {"mesh fails", TVector3(0, 0, 1), 300, false, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TModel m;
+        AddBox(m, TVector3(0, 0, 0), TVector3(1, 1, 1));
+        AddBox(m, c.secondPos, TVector3(1, 1, 1));
+        m.splitX = c.splitX;
+        // Stale flags from an earlier state are cleared before meshing.
+        m.meshed = true;
+        m.checked = true;
+        EXPECT_EQ(m.Rebuild(), c.result);
+        EXPECT_EQ(m.meshed, c.meshed);
+        EXPECT_EQ(m.checked, c.checked);
+    }
+}
+
+TEST(RebuildTest, ExpandsMeshesAndSortsInThatOrder)
+{
+    TModel m;
+    TLayer* p = AddBox(m, TVector3(0, 0, 0), TVector3(1, 1, 1), "P");
+    p->countZ = 3;
+    p->distance.Set(0, 0, 2);
+    TLayer* stale = m.elements.Duplicate(p); // an old copy, replaced by the expansion
+    stale->master = p;
+    stale->position.Set(50, 50, 50);
+    ASSERT_TRUE(m.Rebuild());
+    ASSERT_EQ(m.GetElementCount(), 3);
+    // Painter's order: z descending. The copies were meshed (their cell ranges are set).
+    const int wantFirstZ[] = {4, 2, 0};
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        const TLayer* e = m.GetElement(i);
+        EXPECT_EQ(e->position.z, 4.0 - 2.0 * i);
+        EXPECT_EQ(e->firstZ, wantFirstZ[i]);
+        EXPECT_EQ(e->lastZ, wantFirstZ[i]);
+        EXPECT_EQ(e->position.x, 0.0);
+    }
+    EXPECT_EQ(m.GetElement(2), p);
+    EXPECT_EQ(m.grid.lineCountX, 2);
+}
