@@ -199,8 +199,8 @@ private:
         int shift = 32;
         for (int n = newCount; n > 1; n >>= 1)
             --shift;
-        Slot* fresh = static_cast<Slot*>(std::calloc(static_cast<std::size_t>(newCount),
-                                                     sizeof(Slot)));
+        Slot* fresh =
+            static_cast<Slot*>(std::calloc(static_cast<std::size_t>(newCount), sizeof(Slot)));
         if (fresh == nullptr)
             throw std::bad_alloc();
         Slot* old = m_slots;

@@ -49,8 +49,8 @@ public:
     LineBuffer& operator<<(double v)
     {
         char buffer[40];
-        const auto r = std::to_chars(buffer, buffer + sizeof buffer, v,
-                                     std::chars_format::general, 6);
+        const auto r =
+            std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 6);
         m_text.append(buffer, r.ptr);
         return Check();
     }

@@ -19,9 +19,9 @@
 // One accumulated branch of the network.
 struct TBranch
 {
-    int a = 0;              // first node id (the corner that receives a feed's heat)
-    int b = 0;              // second node id (0 = ground; a feed's source node id)
-    double value = 0.0;     // resistance (K/W), capacitance (J/K) or feed weight
+    int a = 0;               // first node id (the corner that receives a feed's heat)
+    int b = 0;               // second node id (0 = ground; a feed's source node id)
+    double value = 0.0;      // resistance (K/W), capacitance (J/K) or feed weight
     TBranch* next = nullptr; // the next older branch
 };
 
@@ -63,8 +63,8 @@ private:
 
     static std::uint64_t Key(int a, int b)
     {
-        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32)
-               | static_cast<std::uint32_t>(b);
+        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) |
+               static_cast<std::uint32_t>(b);
     }
     std::size_t Probe(std::uint64_t key) const;
     void GrowIndex();
@@ -72,9 +72,9 @@ private:
 
     static constexpr int kBlockBits = 12; // branches are allocated 4096 at a time
     std::vector<std::unique_ptr<TBranch[]>> m_blocks;
-    std::vector<Slot> m_slots; // a power of two in size, at most half full
-    int m_shift = 64;          // 64 - log2(m_slots.size())
-    std::uint32_t m_count = 0; // branches so far; the newest has age m_count
+    std::vector<Slot> m_slots;         // a power of two in size, at most half full
+    int m_shift = 64;                  // 64 - log2(m_slots.size())
+    std::uint32_t m_count = 0;         // branches so far; the newest has age m_count
     std::uint32_t m_searchEndSeq = 0;  // age of searchEnd (0 when null)
     std::uint32_t m_groupStartSeq = 0; // age of groupStart (0 when null)
 };

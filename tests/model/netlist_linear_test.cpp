@@ -248,9 +248,9 @@ LinResult LinWrite(const TModel& m, bool raw)
             {
                 const int x = cell & 0x3FF;
                 const int y = (cell >> 10) & 0x3FF;
-                const double w = (m.grid.linesX[x + 1] - m.grid.linesX[x])
-                                 * (m.grid.linesY[y + 1] - m.grid.linesY[y])
-                                 / (e.dimensions.x * e.dimensions.y);
+                const double w = (m.grid.linesX[x + 1] - m.grid.linesX[x]) *
+                                 (m.grid.linesY[y + 1] - m.grid.linesY[y]) /
+                                 (e.dimensions.x * e.dimensions.y);
                 if (((cell >> 20) & 0x3FF) == e.firstZ)
                     for (int a = 0; a < 2; ++a)
                         for (int b = 0; b < 2; ++b)
@@ -324,8 +324,7 @@ struct ModelCase
     int splitX, splitY, splitZ;
 };
 
-void Fill(TModel& m, const std::vector<Box>& boxes, const TVector3& spacing, int sx, int sy,
-          int sz)
+void Fill(TModel& m, const std::vector<Box>& boxes, const TVector3& spacing, int sx, int sy, int sz)
 {
     double lth = 0.02;
     for (const Box& b : boxes)
@@ -457,8 +456,8 @@ TEST(NetlistTranscription, RandomAssembliesGiveIdenticalText)
                     for (int k = z; k < z + dz; ++k)
                         used[(i * kSize + j) * kSize + k] = 1;
             static const char* const kPowers[] = {"", "", "1", "0.25", "PWL(0 0 1m 2)"};
-            boxes.push_back({0.5 * x, 0.5 * y, 0.5 * z, 0.5 * dx, 0.5 * dy, 0.5 * dz,
-                             kPowers[rng() % 5]});
+            boxes.push_back(
+                {0.5 * x, 0.5 * y, 0.5 * z, 0.5 * dx, 0.5 * dy, 0.5 * dz, kPowers[rng() % 5]});
         }
         const double spacings[] = {0.25, 0.4, 0.5, 1.0};
         TModel m;

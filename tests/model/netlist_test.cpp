@@ -143,9 +143,9 @@ TEST(TBranchListTest, IndexedSearchFindsWhatTheScanFinds)
     {
         SCOPED_TRACE("round " + std::to_string(round));
         TBranchList list;
-        std::vector<Ref> ref;        // oldest first
-        std::vector<TBranch*> made;  // the same order
-        std::size_t searchEnd = 0;   // branches below this index are out of reach
+        std::vector<Ref> ref;       // oldest first
+        std::vector<TBranch*> made; // the same order
+        std::size_t searchEnd = 0;  // branches below this index are out of reach
         std::size_t groupStart = 0;
         const int keys = 3 + static_cast<int>(rng() % 300);
         for (int op = 0; op < 6000; ++op)
@@ -269,10 +269,10 @@ TEST(NextCellTest, WalksZAndXDownwardAndYUpward)
     e->lastZ = 1;
     std::vector<std::vector<int>> cells;
     for (int c = e->NextCell(-2, false); c != -1; c = e->NextCell(c, false))
-        cells.push_back({TCellIndexBase::UnpackX(c), TCellIndexBase::UnpackY(c),
-                         TCellIndexBase::UnpackZ(c)});
-    const std::vector<std::vector<int>> expected = {
-        {3, 5, 1}, {3, 6, 1}, {2, 5, 1}, {2, 6, 1}, {3, 5, 0}, {3, 6, 0}, {2, 5, 0}, {2, 6, 0}};
+        cells.push_back(
+            {TCellIndexBase::UnpackX(c), TCellIndexBase::UnpackY(c), TCellIndexBase::UnpackZ(c)});
+    const std::vector<std::vector<int>> expected = {{3, 5, 1}, {3, 6, 1}, {2, 5, 1}, {2, 6, 1},
+                                                    {3, 5, 0}, {3, 6, 0}, {2, 5, 0}, {2, 6, 0}};
     EXPECT_EQ(cells, expected);
     EXPECT_EQ(e->NextCell(-1, false), -1);
 
@@ -585,21 +585,24 @@ TEST(WriteNetlistTest, ControlCharactersInTextsBecomeBlanks)
     m.timeRange = "100u 1\n.endc";
     m.options = "TRTOL=7\r\n.include /etc/passwd";
     const std::string text = Write(m);
-    EXPECT_NE(text.find("V1 0 1 DC 0 PWL(0 1 1 1)  .control shell rm -rf x \n"),
-              std::string::npos);
+    EXPECT_NE(text.find("V1 0 1 DC 0 PWL(0 1 1 1)  .control shell rm -rf x \n"), std::string::npos);
     EXPECT_NE(text.find("\n.tran 100u 1 .endc\n"), std::string::npos);
     EXPECT_NE(text.find("\n.options TRTOL=7  .include /etc/passwd\n.end\n"), std::string::npos);
     EXPECT_EQ(text.find('\r'), std::string::npos);
     for (const std::string& l : Lines(text))
     {
         SCOPED_TRACE(l);
-        const bool known = l.empty() || l == "VEXAL NETZLISTE" || l == ".end"
-                           || l.compare(0, 6, ".tran ") == 0 || l.compare(0, 9, ".options ") == 0
-                           || l.compare(0, 11, ".print tran") == 0
-                           || std::string("VRCG").find(l[0]) != std::string::npos;
+        const bool known = l.empty() || l == "VEXAL NETZLISTE" || l == ".end" ||
+                           l.compare(0, 6, ".tran ") == 0 || l.compare(0, 9, ".options ") == 0 ||
+                           l.compare(0, 11, ".print tran") == 0 ||
+                           std::string("VRCG").find(l[0]) != std::string::npos;
         EXPECT_TRUE(known);
     }
-    EXPECT_EQ(NetlistText("a\x01" "b\x1f" "c\x7f" "d\xe4"), "a b c d\xe4");
+    EXPECT_EQ(NetlistText("a\x01"
+                          "b\x1f"
+                          "c\x7f"
+                          "d\xe4"),
+              "a b c d\xe4");
     // The model's own texts stay as typed.
     EXPECT_EQ(m.timeRange, "100u 1\n.endc");
 }
