@@ -182,13 +182,19 @@ private:
         int node; // 0 = empty slot
     };
 
-    // The slot holding id, or the empty slot where it belongs (open addressing, linear probing;
-    // the table is at most half full, so an empty slot is always reached).
+    // The slot holding id, or the empty slot where it belongs: open addressing with linear
+    // probing, at most half full, so an empty slot is always reached. The home slot keeps
+    // neighbours along y together: the id without the low three bits of its y field is hashed
+    // to a row of eight slots, and those three bits pick the slot in the row. Corners that follow
+    // each other along y, as the netlist writer visits them, share a cache line.
     int Probe(int id) const
     {
+        const unsigned u = static_cast<unsigned>(id);
+        const unsigned column = (u >> 10) & 7u;
+        const unsigned rest = u & ~(7u << 10);
         const unsigned mask = static_cast<unsigned>(m_slotCount) - 1u;
-        // Fibonacci hashing: the high bits of the product depend on every bit of the id.
-        unsigned i = (static_cast<unsigned>(id) * 0x9E3779B1u) >> m_shift;
+        // Fibonacci hashing: the high bits of the product depend on every bit of the rest.
+        unsigned i = (((rest * 0x9E3779B1u) >> m_shift) << 3) | column;
         while (m_slots[i].node != 0 && m_slots[i].id != id)
             i = (i + 1u) & mask;
         return static_cast<int>(i);
@@ -196,8 +202,8 @@ private:
     void GrowIndex()
     {
         const int newCount = m_slotCount == 0 ? 64 : 2 * m_slotCount;
-        int shift = 32;
-        for (int n = newCount; n > 1; n >>= 1)
+        int shift = 32; // 32 - log2(rows)
+        for (int n = newCount / 8; n > 1; n >>= 1)
             --shift;
         Slot* fresh =
             static_cast<Slot*>(std::calloc(static_cast<std::size_t>(newCount), sizeof(Slot)));
@@ -216,5 +222,5 @@ private:
 
     Slot* m_slots = nullptr;
     int m_slotCount = 0; // a power of two, or 0 before the first Add
-    int m_shift = 32;    // 32 - log2(m_slotCount)
+    int m_shift = 32;    // 32 - log2(m_slotCount / 8), the hash's shift to a row
 };

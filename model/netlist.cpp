@@ -118,27 +118,42 @@ TBranch* TBranchList::BranchAt(std::uint32_t seq) const
     return &m_blocks[i >> kBlockBits][i & ((1u << kBlockBits) - 1)];
 }
 
-std::size_t TBranchList::Probe(std::uint64_t key) const
+// Open addressing with linear probing, at most half full, so an empty slot is always reached.
+// The home slot keeps neighbours along y together: the two ids without the low three bits of
+// their y fields are hashed to a row of eight slots, and those three bits of a pick the slot in
+// the row. The cells of an element are visited along y, so the branches looked up one after
+// another mostly share a cache line.
+std::size_t TBranchList::Probe(int a, int b) const
 {
+    const std::uint32_t ua = static_cast<std::uint32_t>(a);
+    const std::uint32_t ub = static_cast<std::uint32_t>(b);
+    const std::uint32_t yLow = 7u << 10;
+    const std::uint64_t rest =
+        (static_cast<std::uint64_t>(ua & ~yLow) << 32) | static_cast<std::uint64_t>(ub & ~yLow);
     const std::size_t mask = m_slots.size() - 1;
-    std::size_t i = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> m_shift);
-    while (m_slots[i].seq != 0 && m_slots[i].key != key)
+    std::size_t i = (static_cast<std::size_t>((rest * 0x9E3779B97F4A7C15ull) >> m_shift) << 3) |
+                    ((ua >> 10) & 7u);
+    for (;;)
+    {
+        const Slot& slot = m_slots[i];
+        if (slot.seq == 0 || (slot.a == a && BranchAt(slot.seq)->b == b))
+            return i;
         i = (i + 1) & mask;
-    return i;
+    }
 }
 
 void TBranchList::GrowIndex()
 {
     const std::size_t newSize = m_slots.empty() ? 1024 : 2 * m_slots.size();
-    int shift = 64;
-    for (std::size_t n = newSize; n > 1; n >>= 1)
+    int shift = 64; // 64 - log2(rows)
+    for (std::size_t n = newSize / 8; n > 1; n >>= 1)
         --shift;
     std::vector<Slot> old(newSize, Slot{0, 0});
     old.swap(m_slots);
     m_shift = shift;
     for (const Slot& s : old)
         if (s.seq != 0)
-            m_slots[Probe(s.key)] = s;
+            m_slots[Probe(s.a, BranchAt(s.seq)->b)] = s;
 }
 
 TBranch* TBranchList::Add(int a, int b)
@@ -158,10 +173,9 @@ TBranch* TBranchList::Add(int a, int b)
     branch->value = 0.0;
     branch->next = head;
     head = branch;
-    const std::uint64_t key = Key(a, b);
-    Slot& slot = m_slots[Probe(key)];
-    slot.key = key;
-    slot.seq = m_count; // the newest branch with this key from now on
+    Slot& slot = m_slots[Probe(a, b)];
+    slot.a = a;
+    slot.seq = m_count; // the newest branch with these ids from now on
     return branch;
 }
 
@@ -171,7 +185,7 @@ TBranch* TBranchList::FindOrAdd(int a, int b)
     // lies before searchEnd, that is, when it is newer than searchEnd.
     if (!m_slots.empty())
     {
-        const Slot& slot = m_slots[Probe(Key(a, b))];
+        const Slot& slot = m_slots[Probe(a, b)];
         if (slot.seq != 0 && slot.seq > m_searchEndSeq)
             return BranchAt(slot.seq);
     }

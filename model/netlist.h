@@ -55,25 +55,22 @@ public:
     TBranch* head = nullptr;
 
 private:
+    // One slot of the index: the newest branch with a given pair of ids. Only a is kept here;
+    // b is read from the branch itself, which a hit goes on to change anyway.
     struct Slot
     {
-        std::uint64_t key; // a in the high half, b in the low half
-        std::uint32_t seq; // 1-based age of the newest branch with this key; 0 = empty slot
+        int a;
+        std::uint32_t seq; // 1-based age of the branch; 0 = empty slot
     };
 
-    static std::uint64_t Key(int a, int b)
-    {
-        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) |
-               static_cast<std::uint32_t>(b);
-    }
-    std::size_t Probe(std::uint64_t key) const;
+    std::size_t Probe(int a, int b) const;
     void GrowIndex();
     TBranch* BranchAt(std::uint32_t seq) const;
 
     static constexpr int kBlockBits = 12; // branches are allocated 4096 at a time
     std::vector<std::unique_ptr<TBranch[]>> m_blocks;
     std::vector<Slot> m_slots;         // a power of two in size, at most half full
-    int m_shift = 64;                  // 64 - log2(m_slots.size())
+    int m_shift = 64;                  // 64 - log2(m_slots.size() / 8)
     std::uint32_t m_count = 0;         // branches so far; the newest has age m_count
     std::uint32_t m_searchEndSeq = 0;  // age of searchEnd (0 when null)
     std::uint32_t m_groupStartSeq = 0; // age of groupStart (0 when null)

@@ -253,6 +253,28 @@ TEST(TNodeTableIndexTest, FindAnswersTheFirstEntryLikeAScan)
     EXPECT_EQ(t.FindOrAdd(scan[0]), 1);
 }
 
+// Ids that differ only in x and z (one y plane) and ids of a single x-y column: the index must
+// cope with keys that crowd into few of its slots.
+TEST(TNodeTableIndexTest, CrowdedIdsAreAllFound)
+{
+    TNodeTable plane, column;
+    int n = 0;
+    for (int z = 0; z < 200; ++z)
+        for (int x = 0; x < 250; ++x)
+        {
+            ++n;
+            ASSERT_EQ(plane.FindOrAdd((z << 20) + x + 1), n);
+        }
+    for (int z = 0; z < 1000; ++z)
+        ASSERT_EQ(column.FindOrAdd((z << 20) + 1), z + 1);
+    n = 0;
+    for (int z = 0; z < 200; ++z)
+        for (int x = 0; x < 250; ++x)
+            ASSERT_EQ(plane.Find((z << 20) + x + 1), ++n);
+    EXPECT_EQ(column.Find((500 << 20) + 1), 501);
+    EXPECT_EQ(column.Find((500 << 20) + 2), -1);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Cell walk
 // ---------------------------------------------------------------------------------------------
