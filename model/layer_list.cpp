@@ -1,6 +1,7 @@
 // TLayerList: storage, array expansion, painter's order and the overlap check.
 #include "model.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -105,9 +106,34 @@ void TLayerList::RemoveCopies()
     }
 }
 
+long long TLayerList::ExpandedCount() const
+{
+    long long total = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        const TLayer* p = items[i];
+        if (p->master != nullptr)
+            continue;
+        long long instances = 1;
+        if (p->countX > 0 && p->countY > 0 && p->countZ > 0)
+        {
+            // Each factor is capped first so the product cannot overflow.
+            for (int c : {p->countX, p->countY, p->countZ})
+                instances = std::min<long long>(instances * c, kMaxElements + 1);
+        }
+        total += instances;
+        if (total > kMaxElements)
+            return total;
+    }
+    return total;
+}
+
 void TLayerList::ExpandArrays()
 {
     RemoveCopies();
+    // An array too large to handle keeps its primary only; meshing refuses such a list.
+    if (ExpandedCount() > kMaxElements)
+        return;
     const int n = count;
     for (int i = 0; i < n; ++i)
     {
@@ -201,11 +227,10 @@ bool TLayerList::InFront(const TLayer* a, const TLayer* b) const
 
 void TLayerList::SortForDrawing()
 {
-    // Bubble sort. The in-front test is not transitive for every arrangement (overlaps within
-    // the tolerance can chain into a cycle), so the passes are bounded: a consistent order
-    // settles within count passes, and a cyclic one stops instead of swapping forever.
+    // Bubble sort. Each swap puts one pair into the order the in-front test asks for and
+    // touches no other pair, so the passes end even where that test is not transitive.
     bool swapped = true;
-    for (int pass = 0; swapped && pass <= count; ++pass)
+    while (swapped)
     {
         swapped = false;
         for (int i = 0; i + 1 < count; ++i)

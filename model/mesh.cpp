@@ -44,6 +44,8 @@ bool TModel::Mesh()
 {
     if (meshed)
         return true;
+    if (elements.ExpandedCount() > TLayerList::kMaxElements)
+        return false;
 
     int* counts[3] = {&grid.lineCountX, &grid.lineCountY, &grid.lineCountZ};
     double* lines[3] = {grid.linesX, grid.linesY, grid.linesZ};

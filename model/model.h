@@ -15,6 +15,11 @@
 class TModel;
 class TBranchList;
 
+// wx types of the drawing members (defined in views/, which links wxWidgets).
+class wxDC;
+class wxColour;
+class wxPoint;
+
 // One box-shaped element. Created only by TLayerList::AddNew and deleted only by the list.
 class TLayer : public TCellIndexBase
 {
@@ -70,6 +75,27 @@ public:
     void AddYResistors(TBranchList& list, CellId cell, double r, bool cellTop);
     void AddZResistors(TBranchList& list, CellId cell, double r, bool cellTop);
     void AddCapacitors(TBranchList& list, CellId cell, double c, bool cellTop);
+
+    // Two-dimensional drawing of one cell (views/cells_2d.cpp). A cell's -z face is split into
+    // quarters q * 2 + r, each next to corner (x + q, y + r).
+    void DrawCell(wxDC* dc, int x, int y, int z, const wxColour& elementColour) const;
+    // Filled outline of the box a..b: its -z face, or with silhouette the -z, +y and -x faces.
+    void DrawBox(wxDC* dc, const TVector3& a, const TVector3& b, const wxColour& colour,
+                 bool silhouette) const;
+    // The light-grey edges of a drawn cell: the element's outline, or every cell's edges when
+    // the model shows the grid.
+    void DrawEdges(wxDC* dc, int x, int y, int z) const;
+    // Temperature colours of the four corners on the cell's plane z (p from CornerIndex),
+    // out[q * 2 + r] for corner (x + q, y + r); FarCornerColours gives the plane z + 1.
+    void CornerColours(int p, wxColour out[4]) const;
+    void FarCornerColours(int p, wxColour out[4]) const;
+
+    // Picking in the last 2-D picture (views/picking.cpp).
+    bool HitCell(int x, int y, int z, int px, int py) const;
+    // Quarter 0..3 of the cell's -z face under (px, py), -1 when none.
+    int PickQuarter(CellId cell, int px, int py) const;
+    // The projected box corner..corner + size contains (px, py).
+    bool HitBox(const TVector3& corner, const TVector3& size, int px, int py) const;
 
     bool visible = true;
     bool overlap = false;
@@ -144,6 +170,11 @@ public:
     bool Remove(TLayer* element);
     void RemoveCopies();
     void ExpandArrays();
+    // Number of elements the list holds once its arrays are expanded (primaries included).
+    long long ExpandedCount() const;
+    // More elements than this (array copies included) are refused: the rebuild's pair tests
+    // grow with the square of the count, and a document may ask for billions of copies.
+    static constexpr long long kMaxElements = 65536;
     int IndexOf(const TLayer* element, bool primariesOnly) const;
     void Clear();
     void Take(TLayerList& other, int i);
@@ -223,6 +254,51 @@ public:
     void CloseGap(int i, int j, const TVector3& limits, bool moveOthers);
     int FindGap(int& i, int& j, const TVector3& limits);
 
+    // View state and projection (views/view_state.cpp). While OpenGL is off both angles stay
+    // in 0..90.
+    void ToggleOpenGL();
+    void Rotate(int da, int db);
+    void SetAngles(int a, int b);
+    void SetViewType(int type);
+    // Device point of a model point under the current view type, 2-D scale and origin.
+    wxPoint Project(const TVector3& p) const;
+    // Extent of the visible elements; all zero when there is none.
+    void GetBoundingBox(double& minX, double& maxX, double& minY, double& maxY, double& minZ,
+                        double& maxZ) const;
+    // Sets the 2-D scale and origin so that the visible elements fit the device rectangle
+    // from (x0, y0) to (x1, y1).
+    void Fit2D(int x0, int y0, int x1, int y1);
+
+    // Colour scale, legend and axis cross (views/colour_scale.cpp, views/axes.cpp).
+    // Colour of percent of the scale; relative stretches the scale up to a higher user maximum.
+    wxColour TemperatureColour(int percent, bool relative) const;
+    // Legend at the right edge between top and bottom; *right moves left past it.
+    void DrawLegend(wxDC* dc, int top, int* right, int bottom, char decimalSeparator) const;
+    // Axis cross with its top-left corner at (*x, y); takes over the 2-D scale and origin and
+    // moves *x right past it.
+    void DrawAxes(wxDC* dc, int* x, int y);
+    void DrawAxisX(wxDC* dc, bool plane) const;
+    void DrawAxisY(wxDC* dc, bool plane) const;
+    void DrawAxisZ(wxDC* dc, bool plane) const;
+
+    // Two-dimensional cell drawing (views/cells_2d.cpp).
+    // Mesh, then check; true when both succeed.
+    bool MeshAndCheck();
+    // Paints the cells back to front with the scale and origin that Fit2D left.
+    void Draw2D(wxDC* dc) const;
+
+    // Picking (views/picking.cpp): element index under (px, py) or -1; *cellId gets the cell.
+    int Pick2D(int px, int py, int* cellId) const;
+    // Cell, corner temperature and "name (node)" (or the name without results) under a point.
+    bool PickInfo(int px, int py, int* cellId, double* temperature, std::string* text) const;
+
+    // Element table (views/element_table.cpp). Draws the table from (x, *y), moves *y below
+    // it and answers the element index of the row under mouseY, or -1. In changed-rows mode
+    // only the rows whose highlight changed are redrawn.
+    int DrawTable(wxDC* dc, int x, int* y, int mouseY, char decimalSeparator,
+                  bool changedRowsOnly);
+    void DrawCheckBox(wxDC* dc, int x, int* y, int element) const;
+
     TLayerList elements;
     double scale2D = 0.0;
     int originX = 0, originY = 0;
@@ -244,3 +320,14 @@ public:
     std::string options;
     bool showGrid = true;
 };
+
+// Colour of the element at list index k (for an array copy, its master's index): entry k mod 10
+// of the ten-colour element palette (views/cells_2d.cpp).
+const wxColour& ElementPalette(int index);
+
+// Polyline helpers over one pen position shared by the whole program (views/axes.cpp).
+// MoveTo only stores the position; LineTo draws from it with the DC's pen and stores the end.
+void MoveTo(wxDC* dc, int x, int y);
+void MoveTo(wxDC* dc, const wxPoint& p);
+void LineTo(wxDC* dc, int x, int y);
+void LineTo(wxDC* dc, const wxPoint& p);

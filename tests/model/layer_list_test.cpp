@@ -215,3 +215,56 @@ TEST(TLayerListTest, TakeMovesWithoutDeleting)
     b.elements.Take(a.elements, 1);
     EXPECT_EQ(Names(b), std::vector<std::string>({"x", "y"}));
 }
+
+TEST(TLayerListTest, HugeArraysAreRefusedInsteadOfExpanded)
+{
+    TModel m;
+    TLayer* p = AddBox(m, "p", {0, 0, 0}, {1, 1, 1});
+    p->countX = p->countY = p->countZ = 2000000000;
+    p->distance = {2, 2, 2};
+    AddBox(m, "q", {-5, 0, 0}, {1, 1, 1});
+    EXPECT_GT(m.elements.ExpandedCount(), TLayerList::kMaxElements);
+    EXPECT_FALSE(m.Rebuild());
+    EXPECT_EQ(m.GetElementCount(), 2);
+    EXPECT_FALSE(m.meshed);
+
+    // Back within the bound the same element expands and meshes.
+    p->countX = p->countY = p->countZ = 3;
+    EXPECT_EQ(m.elements.ExpandedCount(), 28);
+    EXPECT_TRUE(m.Rebuild());
+    EXPECT_EQ(m.GetElementCount(), 28);
+}
+
+TEST(TLayerListTest, LookupsOutsideTheList)
+{
+    TModel m;
+    TLayer* a = AddBox(m, "a", {0, 0, 0}, {1, 1, 1});
+    AddBox(m, "b", {2, 0, 0}, {1, 1, 1});
+    EXPECT_EQ(m.elements.At(-1), nullptr);
+    EXPECT_EQ(m.elements.At(2), nullptr);
+    EXPECT_EQ(m.elements.At(0), a);
+
+    TModel other;
+    TLayer* stranger = AddBox(other, "x", {0, 0, 0}, {1, 1, 1});
+    EXPECT_EQ(m.IndexOf(stranger, false), -1);
+    EXPECT_EQ(m.IndexOf(stranger, true), -1);
+    EXPECT_FALSE(m.elements.Remove(stranger));
+    EXPECT_EQ(Names(m), std::vector<std::string>({"a", "b"}));
+}
+
+TEST(TLayerListTest, RemoveCopiesKeepsPrimariesInOrder)
+{
+    TModel m;
+    TLayer* p = AddBox(m, "p", {0, 0, 0}, {1, 1, 1});
+    p->countX = 3;
+    p->distance = {5, 0, 0};
+    AddBox(m, "q", {0, 9, 0}, {1, 1, 1});
+    m.elements.ExpandArrays();
+    ASSERT_EQ(m.GetElementCount(), 4);
+    // Interleave copies and primaries the way the painter's sort may leave them.
+    m.elements.Swap(0, 1); // q p p1 p2
+    m.elements.Swap(1, 2); // q p1 p p2
+    AddBox(m, "r", {0, 20, 0}, {1, 1, 1});
+    m.elements.RemoveCopies();
+    EXPECT_EQ(Names(m), std::vector<std::string>({"q", "p", "r"}));
+}

@@ -22,6 +22,42 @@ TEST(TArrayTest, OutOfRangeReadsZeroAndIgnoresWrites)
     EXPECT_EQ(a.GetData(), nullptr);
 }
 
+namespace
+{
+// The same checks for every instance of the array: values in call order, 0 outside the range.
+template <typename T> void CheckArrayInstance(const char* what)
+{
+    SCOPED_TRACE(what);
+    TArray<T> a;
+    a.Clear(); // on an array that never held anything
+    EXPECT_EQ(a.GetCount(), 0);
+    EXPECT_EQ(a.data, nullptr);
+    const int n = 37;
+    for (int i = 0; i < n; ++i)
+        a.Add(static_cast<T>(3 * i - 50));
+    ASSERT_EQ(a.GetCount(), n);
+    for (int i = 0; i < n; ++i)
+        EXPECT_EQ(a.Get(i), static_cast<T>(3 * i - 50)) << i;
+    EXPECT_EQ(a.Get(-1), T(0));
+    EXPECT_EQ(a.Get(n), T(0));
+    EXPECT_EQ(a[n], T(0));
+    a.Set(n, T(9));
+    a.Set(-1, T(9));
+    a.Set(5, T(11));
+    EXPECT_EQ(a.GetCount(), n);
+    EXPECT_EQ(a[5], T(11));
+    EXPECT_EQ(a[4], static_cast<T>(-38));
+    EXPECT_EQ(a[6], static_cast<T>(-32));
+}
+} // namespace
+
+TEST(TArrayTest, EveryInstanceKeepsCallOrder)
+{
+    CheckArrayInstance<double>("double");
+    CheckArrayInstance<int>("int");
+    CheckArrayInstance<long>("long");
+}
+
 TEST(TNodeTableTest, NumbersInOrderOfFirstUse)
 {
     TNodeTable t;
@@ -47,6 +83,7 @@ TEST(CellIdTest, PackingRoundTripsAndDoesNotMask)
     EXPECT_EQ(TCellIndexBase::PackX(1024), TCellIndexBase::PackY(1));
     const int source = 0x40000001 + 4;
     EXPECT_EQ(TCellIndexBase::UnpackX(source), 5);
+    EXPECT_EQ(TCellIndexBase::UnpackY(source), 0);
     EXPECT_EQ(TCellIndexBase::UnpackZ(source), 0);
 }
 

@@ -1,0 +1,124 @@
+#include "vexal_app.h"
+
+#include <memory>
+
+#include <wx/cmndata.h>
+#include <wx/config.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/print.h>
+#include <wx/stdpaths.h>
+#include <wx/translation.h>
+
+#include "file_type_registration.h"
+#include "main_frame.h"
+#include "vexal_resources.h"
+
+wxIMPLEMENT_APP_NO_MAIN(Vexal);
+
+namespace
+{
+
+// The program's own path as the start-up gives it. A name without any folder was found through
+// the search path, so the working directory says nothing about where the program lies; the
+// running executable is asked instead.
+wxString ProgramPath(const wxString& argument0)
+{
+    if (argument0.Contains("/"))
+        return argument0;
+    return wxStandardPaths::Get().GetExecutablePath();
+}
+
+// The library picks the catalogs' language from the user's environment unless it is told; here
+// the language follows the "de" folder alone, for the program's catalog and the library's own.
+void UseCatalogLanguage(const wxString& language)
+{
+    wxTranslations* translations = wxTranslations::Get();
+    if (!translations)
+        return;
+    translations->SetLanguage(language);
+    translations->AddStdCatalog();
+}
+
+} // namespace
+
+Vexal::Vexal()
+{
+    wxPrintData printData;
+    printData.SetOrientation(wxLANDSCAPE);
+    wxPrintDialogData dialogData(printData);
+    printer = new wxPrinter(&dialogData);
+}
+
+Vexal::~Vexal()
+{
+    delete printer;
+}
+
+bool Vexal::OnInit()
+{
+    if (argc >= 2)
+    {
+        const wxString last = argv[argc - 1];
+        if (last == "/reg")
+        {
+            RegisterFileType(argv[0]);
+            return true;
+        }
+        if (last == "/unreg")
+        {
+            UnregisterFileType();
+            return true;
+        }
+        if (last == "/reset")
+        {
+            auto config =
+                std::make_unique<wxConfig>("Vexal 2", wxEmptyString, wxEmptyString, wxEmptyString,
+                                           wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE);
+            config->DeleteAll();
+            return true;
+        }
+    }
+
+    LoadVexalResources();
+
+    wxFileName program(ProgramPath(argv[0]));
+    program.MakeAbsolute(wxEmptyString);
+    appDir = program.GetPath(wxPATH_GET_VOLUME) + "/";
+
+    if (wxDirExists(appDir + "de"))
+    {
+        const wxString cwd = wxGetCwd();
+        wxSetWorkingDirectory(appDir);
+        locale.Init("german", "de", "C", true);
+        UseCatalogLanguage("de");
+        locale.AddCatalogLookupPathPrefix(appDir);
+        locale.AddCatalog("vexal");
+        wxSetWorkingDirectory(cwd);
+    }
+    else
+    {
+        locale.Init("english", "en", "C", true);
+        UseCatalogLanguage("en");
+    }
+
+    help.Initialize(appDir + "de" + "/Vexal.hhp");
+
+    auto* frame = new MyFrame(nullptr, wxID_ANY, "Vexal");
+    frame->SetIcons(GetAppIcons());
+    frame->CreateStatusBar(2, wxSTB_DEFAULT_STYLE, 0, "status_line");
+    SetTopWindow(frame);
+
+    if (argc < 2)
+        frame->NewFile();
+    else
+        frame->OpenFile(argv[argc - 1]);
+    return true;
+}
+
+int Vexal::OnRun()
+{
+    if (appDir.empty())
+        return 0;
+    return wxApp::OnRun();
+}

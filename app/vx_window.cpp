@@ -1,0 +1,219 @@
+#include "vx_window.h"
+
+#include <sstream>
+
+#include <wx/config.h>
+#include <wx/filehistory.h>
+#include <wx/toplevel.h>
+
+#include <GL/gl.h>
+
+#include "atomic_file.h"
+#include "decimal_separator.h"
+#include "prompts.h"
+
+namespace
+{
+
+// A configuration object for the user's settings under "Vexal 2". On this platform the default
+// back end is a file: the local file holds the user's settings, the global one (read only) the
+// fall-backs an administrator may provide.
+std::unique_ptr<wxConfigBase> OpenSettings()
+{
+    return std::make_unique<wxConfig>("Vexal 2", wxEmptyString, wxEmptyString, wxEmptyString,
+                                      wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE);
+}
+
+// The frame's size at the very first start, when no rectangle has been stored yet.
+const wxSize kFirstFrameSize(1000, 700);
+
+} // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(vxWindow, wxGLCanvas)
+    EVT_PAINT(vxWindow::OnPaint)
+    EVT_SIZE(vxWindow::OnSize)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+vxWindow::vxWindow(wxWindow* parent, wxWindowID id, const wxString* /*docName*/,
+                   const wxString* appDir)
+    : wxGLCanvas(parent, id, nullptr, wxDefaultPosition, wxDefaultSize, wxSUNKEN_BORDER, "GLCanvas",
+                 wxNullPalette),
+      hoverTimer(this, 1), animTimer(this, 2)
+{
+    glContext = std::make_unique<wxGLContext>(this);
+    SetBackgroundColour(*wxWHITE);
+    this->appDir = *appDir;
+    decimalSep = GetUserDecimalSeparator();
+}
+
+vxWindow::~vxWindow()
+{
+    resultStream.reset();
+    // The glyph lists belong to the context, which must be current to free them.
+    if (glListBase != 0 && glContext)
+    {
+        SetCurrent(*glContext);
+        glDeleteLists(glListBase, 256);
+    }
+}
+
+void vxWindow::LoadSettings(wxFileHistory* history)
+{
+    std::unique_ptr<wxConfigBase> config = OpenSettings();
+    history->Load(*config);
+
+    auto* frame = wxDynamicCast(GetParent(), wxTopLevelWindow);
+    bool maximised = false;
+    config->Read("/WindowState", &maximised, false);
+    if (maximised && frame)
+        frame->Maximize(true);
+
+    TSpiceType& type = settings.type;
+    config->Read("/SpiceOptions/BatchMode", &type.batchMode, true);
+    config->Read("/SpiceOptions/OutFile", &type.outFile, false);
+    config->Read("/SpiceOptions/Spice3RawFile", &type.spice3RawFile, true);
+    config->Read("/SpiceOptions/LTSpiceRawFile", &type.ltSpiceRawFile, false);
+    config->Read("/SpiceOptions/Spice2Syntax", &type.spice2Syntax, false);
+    config->Read("/SpiceOptions/Options", &settings.options, wxString());
+
+    wxString pointOptions = settings.options;
+    ToPointDecimal(pointOptions);
+    const wxScopedCharBuffer narrow = pointOptions.mb_str(wxConvLibc);
+    model.options = narrow.data() ? narrow.data() : "";
+
+    config->Read("/SimulatorOptions/IgnorSize", model.GridTolerance(), 0.001);
+    config->Read("/SpicePfad", &settings.spicePath, wxString("ngspice"));
+    config->Read("/MatPfad", &settings.materialPath, wxString("vexal.txt"));
+    config->Read("/SpiceVersion", &settings.typeIndex, 1);
+    config->Read("/ShowElementTable", &tableShown, 1);
+
+    long x0 = -1, y0 = -1, x1 = -1, y1 = -1;
+    config->Read("/Window/XMin", &x0, -1L);
+    config->Read("/Window/YMin", &y0, -1L);
+    config->Read("/Window/XMax", &x1, -1L);
+    config->Read("/Window/YMax", &y1, -1L);
+    if (!frame)
+        return;
+    if (x1 - x0 > 0 && y1 - y0 > 0)
+        frame->SetSize(x0, y0, x1 - x0, y1 - y0, wxSIZE_AUTO);
+    else
+    {
+        frame->SetSize(kFirstFrameSize);
+        frame->Centre();
+    }
+}
+
+void vxWindow::SaveSettings(wxFileHistory* history)
+{
+    std::unique_ptr<wxConfigBase> config = OpenSettings();
+    history->Save(*config);
+
+    auto* frame = wxDynamicCast(GetParent(), wxTopLevelWindow);
+    const bool maximised = frame && frame->IsMaximized();
+    config->Write("/WindowState", maximised);
+    if (frame && !maximised)
+    {
+        const wxRect rect = frame->GetRect();
+        config->Write("/Window/XMin", static_cast<long>(rect.x));
+        config->Write("/Window/YMin", static_cast<long>(rect.y));
+        config->Write("/Window/XMax", static_cast<long>(rect.x + rect.width));
+        config->Write("/Window/YMax", static_cast<long>(rect.y + rect.height));
+    }
+
+    const TSpiceType& type = settings.type;
+    config->Write("/SpiceOptions/BatchMode", type.batchMode);
+    config->Write("/SpiceOptions/OutFile", type.outFile);
+    config->Write("/SpiceOptions/Spice3RawFile", type.spice3RawFile);
+    config->Write("/SpiceOptions/LTSpiceRawFile", type.ltSpiceRawFile);
+    config->Write("/SpiceOptions/Spice2Syntax", type.spice2Syntax);
+    config->Write("/SpiceOptions/Options", settings.options);
+    config->Write("/SimulatorOptions/IgnorSize", *model.GridTolerance());
+    config->Write("/SpicePfad", settings.spicePath);
+    config->Write("/MatPfad", settings.materialPath);
+    config->Write("/SpiceVersion", static_cast<long>(settings.typeIndex));
+    config->Write("/ShowElementTable", static_cast<long>(tableShown));
+    config->Flush();
+}
+
+wxChar vxWindow::DecimalChar() const
+{
+    // A platform that reports no separator leaves numbers with the point.
+    return decimalSep.empty() ? wxChar('.') : static_cast<wxChar>(decimalSep[0].GetValue());
+}
+
+void vxWindow::ToPointDecimal(wxString& text) const
+{
+    const wxChar separator = DecimalChar();
+    for (size_t i = 0; i < text.length(); ++i)
+    {
+        if (text[i] == separator)
+            text[i] = '.';
+    }
+}
+
+void vxWindow::ToLocaleDecimal(wxString& text) const
+{
+    const wxChar separator = DecimalChar();
+    for (size_t i = 0; i < text.length(); ++i)
+    {
+        if (text[i] == '.')
+            text[i] = separator;
+    }
+}
+
+bool vxWindow::CanChangeDocument()
+{
+    if (process)
+    {
+        vxMessageBox(_("SPICE simulator still running !"), _("Error"), wxOK | wxICON_ERROR, this);
+        return false;
+    }
+    resultStream.reset();
+    Invalidate(false);
+    return true;
+}
+
+void vxWindow::Invalidate(bool modified)
+{
+    resultStream.reset();
+    model.results.Clear();
+    model.Rebuild();
+    Refresh();
+    if (modified)
+        this->modified = true;
+}
+
+void vxWindow::NewDocument()
+{
+    model.Reset();
+    Refresh();
+    modified = false;
+}
+
+bool vxWindow::LoadDocument(const wxString& path)
+{
+    std::ifstream in(path.fn_str(), std::ios::in | std::ios::binary);
+    NewDocument();
+    if (!in.good())
+        return false;
+    model.Read(in);
+    Invalidate(false);
+    return true;
+}
+
+bool vxWindow::SaveDocument(const wxString& path)
+{
+    std::ostringstream out(std::ios::out | std::ios::binary);
+    model.Write(out);
+    if (!out.good() || !ReplaceFileContents(path, out.str()))
+        return false;
+    modified = false;
+    return true;
+}
+
+void vxWindow::OnSize(wxSizeEvent& /*event*/)
+{
+    Refresh();
+}

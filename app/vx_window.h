@@ -1,0 +1,79 @@
+// The model canvas: the one child window of the main frame. It owns the document's model, the
+// simulator settings, the running simulator process, the open result file and the two timers,
+// and it receives every model and view command that the frame passes on.
+#pragma once
+
+#include <fstream>
+#include <memory>
+
+#include <wx/glcanvas.h>
+#include <wx/timer.h>
+
+#include "model.h"
+#include "spice_settings.h"
+
+class wxFileHistory;
+class wxProcess;
+
+class vxWindow : public wxGLCanvas
+{
+public:
+    // docName is not used; appDir is copied. The frame calls LoadSettings right afterwards.
+    vxWindow(wxWindow* parent, wxWindowID id, const wxString* docName, const wxString* appDir);
+    ~vxWindow() override;
+
+    vxWindow(const vxWindow&) = delete;
+    vxWindow& operator=(const vxWindow&) = delete;
+
+    // Settings of the user under "Vexal 2": the history's entries, the frame's geometry and
+    // state, the simulator settings, the grid tolerance and the element-table switch.
+    void LoadSettings(wxFileHistory* history);
+    void SaveSettings(wxFileHistory* history);
+
+    // Every user decimal separator becomes '.', and back; the whole text is changed.
+    void ToPointDecimal(wxString& text) const;
+    void ToLocaleDecimal(wxString& text) const;
+
+    // False (with a message) while the simulator runs; otherwise drops the loaded results.
+    bool CanChangeDocument();
+    // Drops results, rebuilds the model and repaints; modified true marks the document changed.
+    void Invalidate(bool modified);
+    // An empty model with the defaults, not modified.
+    void NewDocument();
+
+    // The document file: LoadDocument always starts a new document first and is false only
+    // when the file did not open; SaveDocument replaces the file only once it is fully written.
+    bool LoadDocument(const wxString& path);
+    bool SaveDocument(const wxString& path);
+
+    void OnSize(wxSizeEvent& event);
+    virtual void OnPaint(wxPaintEvent& event);
+
+    int tableShown = 1;
+    int pressRow = 0;
+    bool leftDrag = false;
+    bool rightDrag = false;
+    wxPoint lastMouse;
+    wxProcess* process = nullptr; // non-null exactly while the simulator runs
+    TModel model;
+    std::unique_ptr<std::ifstream> resultStream; // the open result file of loaded results
+    wxString appDir;
+    wxPoint hoverPoint;
+    wxTimer hoverTimer;
+    wxTimer animTimer;
+    int picked = -1;
+    bool glInitialised = false;
+    int glListBase = 0;
+    TSpiceSettings settings;
+    wxString decimalSep; // only its first character is used
+    bool modified = false;
+    std::unique_ptr<wxGLContext> glContext;
+    double panX = 0.0;
+    double panY = 0.0;
+    double zoom = 1.0;
+
+private:
+    wxChar DecimalChar() const;
+
+    wxDECLARE_EVENT_TABLE();
+};

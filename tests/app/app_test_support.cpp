@@ -1,0 +1,147 @@
+#include "app_test_support.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+
+#include "main_frame.h"
+#include "vexal_app.h"
+#include "vx_window.h"
+
+namespace fs = std::filesystem;
+
+namespace vexal_test
+{
+
+namespace
+{
+std::string g_home;
+}
+
+void SetHomeDir(const std::string& home)
+{
+    g_home = home;
+}
+
+const std::string& HomeDir()
+{
+    return g_home;
+}
+
+std::string MakeTempDir(const std::string& name)
+{
+    static int counter = 0;
+    const fs::path dir = fs::path(g_home) / (name + "_" + std::to_string(++counter));
+    fs::create_directories(dir);
+    return dir.string();
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+bool FileExists(const std::string& path)
+{
+    return fs::exists(path);
+}
+
+std::string SettingsFile()
+{
+    return g_home + "/.Vexal 2";
+}
+
+void Pump()
+{
+    // The tests run without a main loop; a loop of their own delivers the window system's
+    // events, and the idle processing deletes destroyed windows and sends update-UI events.
+    wxEventLoopBase* active = wxEventLoopBase::GetActive();
+    std::unique_ptr<wxGUIEventLoop> loop;
+    if (!active)
+    {
+        loop = std::make_unique<wxGUIEventLoop>();
+        active = loop.get();
+    }
+    wxEventLoopActivator activate(active);
+    for (int i = 0; i < 3; ++i)
+    {
+        wxTheApp->ProcessPendingEvents();
+        while (active->Pending())
+            active->Dispatch();
+        wxTheApp->ProcessIdle();
+    }
+}
+
+std::string MakeProgramDir(const std::string& name, bool withGerman)
+{
+    const std::string dir = MakeTempDir(name);
+    const fs::path runtime(VEXAL_RUNTIME_DIR);
+    fs::copy_file(runtime / "vexal.txt", fs::path(dir) / "vexal.txt");
+    if (withGerman)
+        fs::copy(runtime / "de", fs::path(dir) / "de", fs::copy_options::recursive);
+    return dir;
+}
+
+StartedApp::StartedApp(const std::vector<wxString>& args) : m_previous(wxApp::GetInstance())
+{
+    for (const wxString& arg : args)
+        m_args.push_back(arg.utf8_string());
+    m_app = new Vexal;
+    wxApp::SetInstance(m_app);
+
+    std::vector<char*> argv;
+    for (std::string& arg : m_args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    m_app->argc = static_cast<int>(m_args.size());
+    m_app->argv.Init(m_app->argc, argv.data());
+    m_app->OnInit();
+    Pump();
+}
+
+MyFrame* StartedApp::frame() const
+{
+    return wxDynamicCast(m_app->GetTopWindow(), MyFrame);
+}
+
+bool StartedApp::CloseFrame()
+{
+    MyFrame* current = frame();
+    if (!current)
+        return false;
+    const bool closed = current->Close(false);
+    Pump();
+    return closed;
+}
+
+StartedApp::~StartedApp()
+{
+    if (MyFrame* current = frame())
+    {
+        // Give up the document without questions: the test is over.
+        current->canvas->modified = false;
+        current->canvas->process = nullptr;
+        current->Destroy();
+    }
+    Pump();
+    m_app->SetTopWindow(nullptr);
+    delete m_app;
+    wxApp::SetInstance(static_cast<wxAppConsole*>(m_previous));
+    Pump();
+}
+
+} // namespace vexal_test

@@ -1,0 +1,55 @@
+// Shared helpers of the application tests: a private home folder per test process, fresh
+// application objects started with a given command line, and event pumping.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <wx/string.h>
+
+class MyFrame;
+class Vexal;
+
+namespace vexal_test
+{
+
+// The temporary folder that HOME, XDG_CONFIG_HOME and XDG_DATA_HOME point at.
+const std::string& HomeDir();
+// A new empty folder below the home folder.
+std::string MakeTempDir(const std::string& name);
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& text);
+bool FileExists(const std::string& path);
+// The user's settings file of "Vexal 2".
+std::string SettingsFile();
+
+// Lets pending events and idle handlers run, then deletes windows that were destroyed.
+void Pump();
+
+// A started application: a fresh Vexal object (made the current application) that ran its
+// start-up with the given arguments; argument 0 is the program path. Ending it destroys the
+// frame that start-up created and restores the previous application object.
+class StartedApp
+{
+public:
+    explicit StartedApp(const std::vector<wxString>& args);
+    ~StartedApp();
+    StartedApp(const StartedApp&) = delete;
+    StartedApp& operator=(const StartedApp&) = delete;
+
+    Vexal& app() { return *m_app; }
+    MyFrame* frame() const; // null when no frame was created
+    // Closes the frame as the window manager would (a close request that may be refused).
+    bool CloseFrame();
+
+private:
+    Vexal* m_app;
+    void* m_previous;
+    std::vector<std::string> m_args;
+};
+
+// A program folder below the home folder holding a copy of the run-time files, so that the
+// start-up finds (withGerman) or misses the de/ folder beside "the program".
+std::string MakeProgramDir(const std::string& name, bool withGerman);
+
+} // namespace vexal_test

@@ -1,0 +1,615 @@
+// The main frame started as the program starts it: title, Save enabling, document commands,
+// the save question, command routing and the settings written at close.
+#include <csignal>
+#include <filesystem>
+#include <memory>
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <wx/fileconf.h>
+#include <wx/filedlg.h>
+#include <wx/html/helpwnd.h>
+#include <wx/menu.h>
+#include <wx/process.h>
+#include <wx/toolbar.h>
+#include <wx/xrc/xmlres.h>
+
+#include "app_test_support.h"
+#include "main_frame.h"
+#include "scripted_prompter.h"
+#include "vexal_app.h"
+#include "vx_window.h"
+
+using namespace vexal_test;
+
+namespace
+{
+
+// Counts the events with one id that reach the canvas, and handles none of them.
+class EventCounter : public wxEvtHandler
+{
+public:
+    explicit EventCounter(int id) : m_id(id) {}
+    bool ProcessEvent(wxEvent& event) override
+    {
+        if (event.GetId() == m_id)
+            ++count;
+        return wxEvtHandler::ProcessEvent(event);
+    }
+    int count = 0;
+
+private:
+    int m_id;
+};
+
+struct FrameFixture : testing::Test
+{
+    void Start(bool german = false, const std::vector<wxString>& extra = {})
+    {
+        std::remove(SettingsFile().c_str());
+        const std::string dir = MakeProgramDir("program", german);
+        std::vector<wxString> args = {wxString::FromUTF8(dir + "/vexal")};
+        args.insert(args.end(), extra.begin(), extra.end());
+        started = std::make_unique<StartedApp>(args);
+        frame = started->frame();
+        ASSERT_NE(frame, nullptr);
+        canvas = frame->canvas;
+        folder = MakeTempDir("documents");
+    }
+    void TearDown() override { started.reset(); }
+
+    void Command(int id)
+    {
+        // The way a menu item is chosen: the menu sends the event to its frame.
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(frame->GetMenuBar()->GetMenu(0));
+        frame->HandleWindowEvent(event);
+        Pump();
+    }
+    bool SaveEnabledInMenu()
+    {
+        frame->DoMenuUpdates();
+        return frame->GetMenuBar()->IsEnabled(wxID_SAVE);
+    }
+    bool SaveEnabledInToolBar()
+    {
+        frame->GetToolBar()->UpdateWindowUI(wxUPDATE_UI_NONE);
+        return frame->GetToolBar()->GetToolEnabled(wxID_SAVE);
+    }
+    void Edit()
+    {
+        TLayer* element = canvas->model.AddElement();
+        element->name = "Plate";
+        element->dimensions.Set(10.0, 10.0, 1.0);
+        element->Lth = 0.237;
+        canvas->Invalidate(true);
+    }
+    wxString Path(const std::string& name) const { return wxString::FromUTF8(folder + "/" + name); }
+    const wxString& DocName() { return started->app().docName; }
+
+    ScopedScriptedPrompter prompts;
+    std::unique_ptr<StartedApp> started;
+    MyFrame* frame = nullptr;
+    vxWindow* canvas = nullptr;
+    std::string folder;
+};
+
+} // namespace
+
+TEST_F(FrameFixture, NewStartShowsUnnamedDocument)
+{
+    Start();
+    EXPECT_EQ(frame->GetTitle(), "Vexal - Unnamed");
+    EXPECT_EQ(DocName(), "Unnamed");
+    EXPECT_EQ(frame->GetName(), "frame");
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_EQ(canvas->GetParent(), frame);
+    EXPECT_FALSE(frame->forwarding);
+    ASSERT_NE(frame->GetMenuBar(), nullptr);
+    EXPECT_EQ(frame->GetMenuBar()->GetMenuCount(), 5u);
+    ASSERT_NE(frame->GetToolBar(), nullptr);
+    ASSERT_NE(frame->GetStatusBar(), nullptr);
+    EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 2);
+    EXPECT_EQ(frame->GetStatusBar()->GetName(), "status_line");
+    EXPECT_TRUE(frame->GetIcons().GetIconCount() >= 1);
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(FrameFixture, SaveIsEnabledExactlyWhenModified)
+{
+    Start();
+    EXPECT_FALSE(SaveEnabledInMenu());
+    EXPECT_FALSE(SaveEnabledInToolBar());
+    Edit();
+    EXPECT_TRUE(SaveEnabledInMenu());
+    EXPECT_TRUE(SaveEnabledInToolBar());
+
+    prompts.fileAnswers.push_back(Path("plate.vxl"));
+    Command(wxID_SAVE);
+    EXPECT_FALSE(SaveEnabledInMenu());
+    EXPECT_FALSE(SaveEnabledInToolBar());
+}
+
+TEST_F(FrameFixture, OpenSaveRoundTrip)
+{
+    Start();
+    Edit();
+    // Save of an unnamed document is Save as; a name without a dot gets the extension.
+    prompts.fileAnswers.push_back(Path("plate"));
+    Command(wxID_SAVE);
+    ASSERT_EQ(prompts.files.size(), 1u);
+    const FilePrompt& save = prompts.files[0];
+    EXPECT_EQ(save.message, "Save file");
+    EXPECT_EQ(save.defaultPath, "");
+    EXPECT_EQ(save.defaultFile, "Unnamed");
+    EXPECT_EQ(save.defaultExtension, "vxl");
+    EXPECT_EQ(save.wildcard, "*.vxl");
+    EXPECT_EQ(save.flags, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    EXPECT_EQ(save.parent, frame);
+    EXPECT_TRUE(FileExists(folder + "/plate.vxl"));
+    EXPECT_EQ(DocName(), Path("plate.vxl"));
+    EXPECT_EQ(frame->GetTitle(), "Vexal - " + Path("plate.vxl"));
+    ASSERT_EQ(frame->history.GetCount(), 1u);
+    EXPECT_EQ(frame->history.GetHistoryFile(0), Path("plate.vxl")); // the file written
+    EXPECT_FALSE(canvas->modified);
+
+    Command(wxID_NEW);
+    EXPECT_EQ(canvas->model.GetElementCount(), 0);
+    EXPECT_EQ(frame->GetTitle(), "Vexal - Unnamed");
+
+    prompts.fileAnswers.push_back(Path("plate.vxl"));
+    Command(wxID_OPEN);
+    ASSERT_EQ(prompts.files.size(), 2u);
+    const FilePrompt& open = prompts.files[1];
+    EXPECT_EQ(open.message, "Open file");
+    EXPECT_EQ(open.defaultFile, "Unnamed");
+    EXPECT_EQ(open.defaultExtension, "vxl");
+    EXPECT_EQ(open.wildcard, "Vexal Files (*.vxl)|*.vxl|All Files (*.*)|*.*");
+    EXPECT_EQ(open.flags, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    ASSERT_EQ(canvas->model.GetElementCount(), 1);
+    EXPECT_EQ(canvas->model.GetElement(0)->name, "Plate");
+    EXPECT_DOUBLE_EQ(canvas->model.GetElement(0)->Lth, 0.237);
+    EXPECT_EQ(frame->GetTitle(), "Vexal - " + Path("plate.vxl"));
+    EXPECT_EQ(frame->history.GetHistoryFile(0), Path("plate.vxl"));
+    EXPECT_FALSE(canvas->modified);
+    EXPECT_TRUE(prompts.messages.empty());
+
+    // Save of a named document writes to its name without asking.
+    canvas->model.GetElement(0)->name = "Lid";
+    canvas->Invalidate(true);
+    Command(wxID_SAVE);
+    EXPECT_EQ(prompts.files.size(), 2u);
+    EXPECT_NE(ReadFile(folder + "/plate.vxl").find("Lid"), std::string::npos);
+    EXPECT_FALSE(canvas->modified);
+}
+
+TEST_F(FrameFixture, CancelledSelectorsChangeNothing)
+{
+    Start();
+    Edit();
+    prompts.fileAnswers.push_back(wxEmptyString);
+    Command(wxID_SAVEAS);
+    EXPECT_EQ(DocName(), "Unnamed");
+    EXPECT_TRUE(canvas->modified);
+    EXPECT_EQ(frame->history.GetCount(), 0u);
+
+    prompts.messageAnswers.push_back(wxNO);
+    prompts.fileAnswers.push_back(wxEmptyString);
+    Command(wxID_OPEN);
+    EXPECT_EQ(canvas->model.GetElementCount(), 1);
+    EXPECT_EQ(frame->GetTitle(), "Vexal - Unnamed");
+}
+
+TEST_F(FrameFixture, FailedOpenKeepsTitleAndHistory)
+{
+    Start();
+    const wxString missing = Path("missing.vxl");
+    Edit();
+    prompts.messageAnswers.push_back(wxNO); // the save question
+    frame->OpenFile(missing);
+    // OpenFile itself does not ask; the commands that call it do.
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].message, "Couldn't open file !");
+    EXPECT_EQ(prompts.messages[0].caption, missing);
+    EXPECT_EQ(prompts.messages[0].style, wxOK | wxICON_EXCLAMATION);
+    EXPECT_EQ(prompts.messages[0].parent, frame);
+    EXPECT_EQ(frame->GetTitle(), "Vexal - Unnamed");
+    EXPECT_EQ(frame->history.GetCount(), 0u);
+    EXPECT_EQ(DocName(), missing);
+    EXPECT_EQ(canvas->model.GetElementCount(), 0);
+    EXPECT_FALSE(canvas->modified);
+    EXPECT_FALSE(SaveEnabledInMenu());
+
+    // After the next edit, Save writes to the path that failed.
+    Edit();
+    Command(wxID_SAVE);
+    EXPECT_TRUE(FileExists(folder + "/missing.vxl"));
+}
+
+TEST_F(FrameFixture, RecentFileThatFailsStaysInTheList)
+{
+    Start();
+    Edit();
+    prompts.fileAnswers.push_back(Path("kept.vxl"));
+    Command(wxID_SAVEAS);
+    std::remove((folder + "/kept.vxl").c_str());
+    Command(wxID_FILE1);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].message, "Couldn't open file !");
+    EXPECT_EQ(frame->history.GetCount(), 1u);
+}
+
+TEST_F(FrameFixture, RecentFileOpens)
+{
+    Start();
+    Edit();
+    prompts.fileAnswers.push_back(Path("recent.vxl"));
+    Command(wxID_SAVEAS);
+    Command(wxID_NEW);
+    ASSERT_EQ(canvas->model.GetElementCount(), 0);
+    Command(wxID_FILE1);
+    EXPECT_EQ(canvas->model.GetElementCount(), 1);
+    EXPECT_EQ(frame->GetTitle(), "Vexal - " + Path("recent.vxl"));
+}
+
+struct SaveQuestionCase
+{
+    const char* name;
+    int answer;
+    bool newDocument; // the New command went on
+    bool saved;
+};
+
+TEST_F(FrameFixture, SaveQuestionBeforeNew)
+{
+    // clang-format off
+    const SaveQuestionCase cases[] = {
+        {"Yes",    wxYES,    true,  true},
+        {"No",     wxNO,     true,  false},
+        {"Cancel", wxCANCEL, false, false},
+    };
+    // clang-format on
+    Start();
+    for (const SaveQuestionCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const wxString path = Path(std::string(c.name) + ".vxl");
+        Edit();
+        prompts.fileAnswers.push_back(path);
+        Command(wxID_SAVEAS);
+        Edit();
+        prompts.messages.clear();
+        prompts.messageAnswers.push_back(c.answer);
+        Command(wxID_NEW);
+
+        ASSERT_GE(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].message, "Save changes ?");
+        EXPECT_EQ(prompts.messages[0].caption, path);
+        EXPECT_EQ(prompts.messages[0].style, wxYES_NO | wxCANCEL | wxICON_QUESTION);
+        EXPECT_EQ(prompts.messages[0].parent, frame);
+        if (c.newDocument)
+        {
+            EXPECT_EQ(prompts.messages.size(), 1u);
+            EXPECT_EQ(frame->GetTitle(), "Vexal - Unnamed");
+            EXPECT_EQ(canvas->model.GetElementCount(), 0);
+        }
+        else
+        {
+            ASSERT_EQ(prompts.messages.size(), 2u);
+            EXPECT_EQ(prompts.messages[1].message, "Couldn't close file!");
+            EXPECT_EQ(prompts.messages[1].caption, "Message");
+            EXPECT_EQ(prompts.messages[1].style, wxOK | wxCENTRE);
+            EXPECT_EQ(prompts.messages[1].parent, nullptr);
+            EXPECT_EQ(DocName(), path);
+            EXPECT_TRUE(canvas->modified);
+        }
+        // The saved file holds both elements only when Yes saved the second edit.
+        const std::string text = ReadFile(path.utf8_string());
+        size_t count = 0;
+        for (size_t at = text.find("Plate"); at != std::string::npos;
+             at = text.find("Plate", at + 1))
+            ++count;
+        EXPECT_EQ(count, c.saved ? 2u : 1u);
+        canvas->modified = false;
+        Command(wxID_NEW);
+    }
+}
+
+TEST_F(FrameFixture, YesForUnnamedThenCancelledSelectorKeepsChanges)
+{
+    Start();
+    Edit();
+    prompts.messageAnswers.push_back(wxYES);
+    prompts.fileAnswers.push_back(wxEmptyString);
+    Command(wxID_NEW);
+    EXPECT_EQ(prompts.files.size(), 1u);
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[1].message, "Couldn't close file!");
+    EXPECT_EQ(canvas->model.GetElementCount(), 1);
+    EXPECT_TRUE(canvas->modified);
+}
+
+TEST_F(FrameFixture, NewWhileSimulatorRuns)
+{
+    Start();
+    wxProcess running;
+    canvas->process = &running;
+    Command(wxID_NEW);
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[0].message, "SPICE simulator still running !");
+    EXPECT_EQ(prompts.messages[1].message, "Couldn't close file!");
+    canvas->process = nullptr;
+}
+
+struct ExtensionCase
+{
+    const char* name;
+    const char* folder;  // below the documents folder
+    const char* file;    // as given to SaveFile
+    const char* written; // the file that must exist afterwards
+};
+
+TEST_F(FrameFixture, SaveFileAppendsExtensionOnlyWithoutDotInTheName)
+{
+    // clang-format off
+    const ExtensionCase cases[] = {
+        {"PlainName",         "plain",     "model",      "model.vxl"},
+        {"DotInFolderOnly",   "v1.2",      "model",      "model.vxl"},
+        {"OwnExtensionKept",  "plain",     "model.txt",  "model.txt"},
+        {"DotInBothKept",     "v2.0",      "m.old",      "m.old"},
+    };
+    // clang-format on
+    Start();
+    Edit();
+    for (const ExtensionCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string dir = folder + "/" + c.folder;
+        std::filesystem::create_directories(dir);
+        frame->SaveFile(wxString::FromUTF8(dir + "/" + c.file));
+        EXPECT_TRUE(FileExists(dir + "/" + c.written));
+        EXPECT_EQ(DocName(), wxString::FromUTF8(dir + "/" + c.written));
+    }
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(FrameFixture, FailedSaveReportsAndKeepsTheOldFile)
+{
+    Start();
+    Edit();
+    prompts.fileAnswers.push_back(Path("big.vxl"));
+    Command(wxID_SAVEAS);
+    const std::string old = ReadFile(folder + "/big.vxl");
+    ASSERT_FALSE(old.empty());
+
+    // Enough elements that the document no longer fits into the space that is left.
+    for (int i = 0; i < 200; ++i)
+        Edit();
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit full = saved;
+    full.rlim_cur = old.size() + 100;
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &full);
+    Command(wxID_SAVE);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].message, "Couldn't save file !");
+    EXPECT_EQ(prompts.messages[0].caption, "");
+    EXPECT_EQ(prompts.messages[0].style, wxOK | wxICON_EXCLAMATION);
+    EXPECT_EQ(ReadFile(folder + "/big.vxl"), old);
+    EXPECT_TRUE(canvas->modified);
+    EXPECT_TRUE(SaveEnabledInMenu());
+}
+
+TEST_F(FrameFixture, FailedSaveOnTheSaveQuestionKeepsTheDocument)
+{
+    Start();
+    Edit();
+    prompts.fileAnswers.push_back(Path("kept.vxl"));
+    Command(wxID_SAVEAS);
+    for (int i = 0; i < 200; ++i)
+        Edit();
+    const int elements = canvas->model.GetElementCount();
+
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit full = saved;
+    full.rlim_cur = 200;
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &full);
+    prompts.messageAnswers.push_back(wxYES);
+    Command(wxID_NEW);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    ASSERT_EQ(prompts.messages.size(), 3u);
+    EXPECT_EQ(prompts.messages[0].message, "Save changes ?");
+    EXPECT_EQ(prompts.messages[1].message, "Couldn't save file !");
+    EXPECT_EQ(prompts.messages[2].message, "Couldn't close file!");
+    EXPECT_EQ(canvas->model.GetElementCount(), elements);
+    EXPECT_TRUE(canvas->modified);
+    EXPECT_EQ(DocName(), Path("kept.vxl"));
+}
+
+TEST_F(FrameFixture, CanvasCommandsReachTheCanvasOnce)
+{
+    Start();
+    const int id = XRCID("IDS_ADDLAYER");
+    int calls = 0;
+    canvas->Bind(
+        wxEVT_MENU, [&](wxCommandEvent&) { ++calls; }, id);
+    wxMenu* edit = frame->GetMenuBar()->GetMenu(1);
+    ASSERT_NE(edit->FindItem(id), nullptr);
+    EXPECT_TRUE(edit->SendEvent(id));
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(frame->forwarding);
+
+    // The same command from the tool bar.
+    wxCommandEvent tool(wxEVT_TOOL, id);
+    tool.SetEventObject(frame->GetToolBar());
+    EXPECT_TRUE(frame->GetToolBar()->HandleWindowEvent(tool));
+    EXPECT_EQ(calls, 2);
+}
+
+TEST_F(FrameFixture, UnhandledCommandsAreOfferedOnceAndRefused)
+{
+    Start();
+    const int id = wxWindow::NewControlId();
+    auto* counter = new EventCounter(id);
+    canvas->PushEventHandler(counter);
+
+    struct Source
+    {
+        const char* name;
+        wxWindow* window;
+        int expected; // times the canvas sees the event
+    };
+    // An event of the canvas itself takes the library's way up to the frame first, which then
+    // offers it to the canvas once more; either way it ends refused.
+    const Source sources[] = {
+        {"Frame", frame, 1}, {"ToolBar", frame->GetToolBar(), 1}, {"Canvas", canvas, 2}};
+    for (const Source& source : sources)
+    {
+        SCOPED_TRACE(source.name);
+        counter->count = 0;
+        wxUpdateUIEvent update(id);
+        update.SetEventObject(source.window);
+        EXPECT_FALSE(source.window->HandleWindowEvent(update));
+        EXPECT_EQ(counter->count, source.expected);
+        EXPECT_FALSE(frame->forwarding);
+
+        counter->count = 0;
+        wxCommandEvent command(wxEVT_MENU, id);
+        command.SetEventObject(source.window);
+        EXPECT_FALSE(source.window->HandleWindowEvent(command));
+        EXPECT_EQ(counter->count, source.expected);
+        EXPECT_FALSE(frame->forwarding);
+    }
+    canvas->PopEventHandler(true);
+}
+
+TEST_F(FrameFixture, FrameCommandsAndOtherEventsStayWithTheFrame)
+{
+    Start();
+    auto* saveCounter = new EventCounter(wxID_SAVE);
+    canvas->PushEventHandler(saveCounter);
+    wxUpdateUIEvent update(wxID_SAVE);
+    update.SetEventObject(frame);
+    EXPECT_TRUE(frame->HandleWindowEvent(update));
+    EXPECT_EQ(saveCounter->count, 0);
+    canvas->PopEventHandler(true);
+
+    auto* otherCounter = new EventCounter(frame->GetId());
+    canvas->PushEventHandler(otherCounter);
+    wxMouseEvent motion(wxEVT_MOTION);
+    motion.SetId(frame->GetId());
+    motion.SetEventObject(frame);
+    frame->HandleWindowEvent(motion);
+    EXPECT_EQ(otherCounter->count, 0);
+    canvas->PopEventHandler(true);
+}
+
+TEST_F(FrameFixture, AboutBox)
+{
+    Start();
+    Command(wxID_ABOUT);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    const MessagePrompt& about = prompts.messages[0];
+    EXPECT_EQ(about.caption, "About Vexal");
+    EXPECT_EQ(about.style, wxOK | wxICON_INFORMATION);
+    EXPECT_EQ(about.parent, frame);
+    EXPECT_EQ(wxSplit(about.message, '\n').size(), 4u);
+    EXPECT_TRUE(about.message.StartsWith("Vexal 2\n"));
+}
+
+TEST_F(FrameFixture, HelpShowsTheBook)
+{
+    Start(true);
+    Command(wxID_HELP);
+    wxHtmlHelpController& help = started->app().help;
+    wxHtmlHelpWindow* window = help.GetHelpWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetData()->GetBookRecArray().size(), 1u);
+    EXPECT_EQ(window->GetData()->GetContentsArray().size(), 5u);
+    help.Quit();
+    Pump();
+}
+
+TEST_F(FrameFixture, CloseWritesSettingsReadAtNextStart)
+{
+    Start();
+    Edit();
+    prompts.fileAnswers.push_back(Path("closing.vxl"));
+    Command(wxID_SAVEAS);
+    canvas->settings.spicePath = "/opt/spice/bin/ngspice";
+    canvas->tableShown = 0;
+    frame->SetSize(30, 40, 820, 610);
+    const wxSize size = frame->GetSize();
+    EXPECT_TRUE(started->CloseFrame());
+    EXPECT_EQ(started->frame(), nullptr);
+
+    wxFileConfig file(wxEmptyString, wxEmptyString, wxString::FromUTF8(SettingsFile()),
+                      wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+    EXPECT_EQ(file.Read("/SpicePfad", ""), "/opt/spice/bin/ngspice");
+    EXPECT_EQ(file.Read("/file1", ""), Path("closing.vxl"));
+
+    started.reset();
+    started = std::make_unique<StartedApp>(
+        std::vector<wxString>{wxString::FromUTF8(MakeProgramDir("program", false) + "/vexal")});
+    frame = started->frame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->canvas->settings.spicePath, "/opt/spice/bin/ngspice");
+    EXPECT_EQ(frame->canvas->tableShown, 0);
+    EXPECT_EQ(frame->GetSize(), size);
+    ASSERT_EQ(frame->history.GetCount(), 1u);
+    EXPECT_EQ(frame->history.GetHistoryFile(0), Path("closing.vxl"));
+    // The history is in the File menu.
+    EXPECT_NE(frame->GetMenuBar()->FindItem(wxID_FILE1), nullptr);
+}
+
+TEST_F(FrameFixture, RefusedCloseStillWritesSettings)
+{
+    Start();
+    Edit();
+    canvas->settings.materialPath = "/data/own.txt";
+    prompts.messageAnswers.push_back(wxCANCEL);
+    EXPECT_FALSE(started->CloseFrame());
+    ASSERT_EQ(started->frame(), frame);
+    wxFileConfig file(wxEmptyString, wxEmptyString, wxString::FromUTF8(SettingsFile()),
+                      wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+    EXPECT_EQ(file.Read("/MatPfad", ""), "/data/own.txt");
+    EXPECT_TRUE(canvas->modified);
+}
+
+TEST_F(FrameFixture, CloseWhileSimulatorRunsIsRefused)
+{
+    Start();
+    wxProcess running;
+    canvas->process = &running;
+    canvas->settings.spicePath = "/opt/running";
+    EXPECT_FALSE(started->CloseFrame());
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].message, "SPICE simulator still running !");
+    EXPECT_NE(started->frame(), nullptr);
+    wxFileConfig file(wxEmptyString, wxEmptyString, wxString::FromUTF8(SettingsFile()),
+                      wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+    EXPECT_EQ(file.Read("/SpicePfad", ""), "/opt/running");
+    canvas->process = nullptr;
+}
+
+TEST_F(FrameFixture, GermanStart)
+{
+    Start(true);
+    EXPECT_EQ(frame->GetTitle(), "Vexal - Unbenannt");
+    EXPECT_EQ(frame->GetMenuBar()->GetMenuLabel(0), "&Datei");
+    EXPECT_EQ(frame->GetToolBar()->GetToolShortHelp(wxID_NEW), "Neue Datei");
+    Edit();
+    prompts.messageAnswers.push_back(wxCANCEL);
+    Command(wxID_NEW);
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[0].message, wxString::FromUTF8("Änderungen speichern ?"));
+    EXPECT_EQ(prompts.messages[1].caption, "Message");
+}

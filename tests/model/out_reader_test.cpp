@@ -1,0 +1,464 @@
+// Listing-file reader: hand-made listings in the SPICE3 (ngspice) and SPICE2 forms written to
+// disk, page breaks, several tables, point selection, and hostile listings under a memory limit.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "memory_limit.h"
+#include "results.h"
+#include "scratch_dir.h"
+
+using vexal_test::ScratchDir;
+
+namespace
+{
+// Values of the hand-made listings; all of them print exactly with six decimals.
+double TimeOf(int row)
+{
+    return row * 0.125;
+}
+
+double ValueOf(int node, int row)
+{
+    return node <= 1 ? -1.0 : node * 1.5 + row * 0.25;
+}
+
+std::string Format(const char* format, double v)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, format, v);
+    return buf;
+}
+
+const std::string kRule(80, '-');
+
+struct Listing
+{
+    std::string text;
+    std::vector<long> tableStarts; // offset of each table's first row
+};
+
+// A listing as ngspice 39 writes it with "-b -o": tables of three nodes with an index column,
+// TAB separated with a trailing TAB, and a page break (form feed, "Index" line, rule) after
+// every rowsPerPage rows.
+Listing NgspiceListing(int nodes, int rows, int rowsPerPage)
+{
+    Listing l;
+    l.text = "\nNote: No compatibility mode selected!\n\n\nCircuit: vexal netzliste\n\n"
+             "Initial Transient Solution\n--------------------------\n\n"
+             "Node                                   Voltage\n\n\nNo. of Data Rows : " +
+             std::to_string(rows) + "\n";
+    for (int first = 1; first <= nodes; first += 3)
+    {
+        const int last = std::min(nodes, first + 2);
+        std::string titles = "Index   time            ";
+        for (int n = first; n <= last; ++n)
+        {
+            std::string t = "v(" + std::to_string(n) + ")";
+            titles += t + std::string(16 - t.size(), ' ');
+        }
+        l.text +=
+            "                                vexal netzliste\n"
+            "                                Transient Analysis  Sat Dec 12 18:38:39  2026\n" +
+            kRule + "\n" + titles + "\n" + kRule + "\n";
+        l.tableStarts.push_back(static_cast<long>(l.text.size()));
+        for (int r = 0; r < rows; ++r)
+        {
+            if (r > 0 && r % rowsPerPage == 0)
+                l.text += "\f\n" + titles + "\n" + kRule + "\n";
+            l.text += std::to_string(r) + "\t" + Format("%e", TimeOf(r)) + "\t";
+            for (int n = first; n <= last; ++n)
+                l.text += Format(ValueOf(n, r) < 0 ? "%.5e" : "%e", ValueOf(n, r)) + "\t";
+            l.text += "\n";
+        }
+        l.text += "\n";
+    }
+    l.text +=
+        "\n\nTotal analysis time (seconds) = 0.022\n\nTotal elapsed time (seconds) = 0.052 \n";
+    return l;
+}
+
+// A SPICE2-style listing: upper-case title, "TIME" header line, a blank line under it, rows that
+// begin with blanks, values separated by blanks; page breaks with a title page header.
+Listing Spice2Listing(int nodes, int rows, int rowsPerPage)
+{
+    Listing l;
+    l.text = "1*******07/01/24 ******** SPICE 2G.6 3/15/83 ********12:00:00*****\n"
+             "0VEXAL NETZLISTE\n\n"
+             "0****     TRANSIENT ANALYSIS               TEMPERATURE =   27.000 DEG C\n\n"
+             "0*************************************************************************\n\n";
+    for (int first = 1; first <= nodes; first += 3)
+    {
+        const int last = std::min(nodes, first + 2);
+        std::string titles = "       TIME       ";
+        for (int n = first; n <= last; ++n)
+            titles += "V(" + std::to_string(n) + ")        ";
+        l.text += "\n" + titles + "\n\n";
+        l.tableStarts.push_back(static_cast<long>(l.text.size()));
+        for (int r = 0; r < rows; ++r)
+        {
+            if (r > 0 && r % rowsPerPage == 0)
+                l.text += "\f1******* SPICE 2G.6 ********\n";
+            l.text += "   " + Format("%.6E", TimeOf(r));
+            for (int n = first; n <= last; ++n)
+                l.text += "   " + Format("%.6E", ValueOf(n, r));
+            l.text += "\n";
+        }
+        l.text += "\n";
+    }
+    l.text += "0          JOB CONCLUDED\n";
+    return l;
+}
+
+std::vector<double> PointValues(int nodes, int row)
+{
+    std::vector<double> v{TimeOf(row)};
+    for (int n = 1; n <= nodes; ++n)
+        v.push_back(ValueOf(n, row));
+    return v;
+}
+
+void ExpectLoaded(TResults& r, std::istream& in, int n, const std::vector<double>& expected)
+{
+    in.clear();
+    r.LoadOutPoint(in, n, true);
+    ASSERT_EQ(r.GetValueCount(), static_cast<int>(expected.size()));
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_DOUBLE_EQ(r.GetValue(static_cast<int>(i)), expected[i]) << "value " << i;
+}
+} // namespace
+
+TEST(OutReader, TablesOfBothFormsLoadEveryPoint)
+{
+    struct Case
+    {
+        const char* name;
+        bool ngspice;
+        int nodes;
+        int rows;
+        int rowsPerPage;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"SevenNodesThreeTables",      true,  7, 12, 5},
+        {"SixNodesTwoFullTables",      true,  6, 12, 5},
+        {"FiveNodes",                  true,  5, 3,  100},
+        {"OneNode",                    true,  1, 4,  2},
+        {"PageBreakAfterFirstRow",     true,  4, 6,  1},
+        {"OneRow",                     true,  3, 1,  10},
+        {"Spice2SevenNodes",           false, 7, 12, 5},
+        {"Spice2SixNodes",             false, 6, 9,  4},
+        {"Spice2TwoNodes",             false, 2, 3,  100},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const Listing l = c.ngspice ? NgspiceListing(c.nodes, c.rows, c.rowsPerPage)
+                                    : Spice2Listing(c.nodes, c.rows, c.rowsPerPage);
+        ScratchDir dir;
+        std::ifstream in(dir.Write("l.out", l.text), std::ios::binary);
+        TResults r;
+        r.ReadOutHeader(in);
+
+        EXPECT_EQ(r.columnCount, 1 + std::min(3, c.nodes));
+        EXPECT_EQ(r.GetPointCount(), c.rows);
+        EXPECT_EQ(r.GetCurrentPoint(), 1);
+        EXPECT_EQ(r.GetValueCount(), 0);
+        ASSERT_EQ(r.positions.GetCount(), static_cast<int>(l.tableStarts.size()));
+        for (std::size_t t = 0; t < l.tableStarts.size(); ++t)
+            EXPECT_EQ(r.positions.Get(static_cast<int>(t)), l.tableStarts[t]) << "table " << t;
+        ASSERT_GE(r.times.GetCount(), c.rows);
+        for (int j = 0; j < c.rows; ++j)
+            EXPECT_DOUBLE_EQ(r.GetTimes()[j], TimeOf(j)) << "row " << j;
+        // The line that ends the first table is read as one more time.
+        EXPECT_EQ(r.times.GetCount(), c.rows + 1);
+        EXPECT_DOUBLE_EQ(r.times.Get(c.rows), 0.0);
+
+        // Variable map and raw-file fields stay at their reset values.
+        EXPECT_EQ(r.variableMap.GetCount(), 0);
+        EXPECT_EQ(r.variableCount, 0);
+        EXPECT_FALSE(r.binary);
+
+        for (int n = 1; n <= c.rows; ++n)
+        {
+            SCOPED_TRACE(n);
+            ExpectLoaded(r, in, n, PointValues(c.nodes, n - 1));
+            EXPECT_EQ(r.GetCurrentPoint(), n);
+        }
+        for (int n : {0, -1, c.rows + 1, 1000})
+        {
+            SCOPED_TRACE(n);
+            ExpectLoaded(r, in, n, PointValues(c.nodes, c.rows - 1));
+            EXPECT_EQ(r.GetCurrentPoint(), c.rows);
+        }
+    }
+}
+
+TEST(OutReader, ScaleSkipsSourcesAndTime)
+{
+    const Listing l = NgspiceListing(7, 4, 100);
+    ScratchDir dir;
+    std::ifstream in(dir.Write("s.out", l.text), std::ios::binary);
+    TResults r;
+    r.NextSource();
+    r.NextSource();
+    r.ReadOutHeader(in);
+    in.clear();
+    r.LoadOutPoint(in, 2, true);
+    EXPECT_DOUBLE_EQ(r.GetMinimum(), 0.0);
+    EXPECT_DOUBLE_EQ(r.GetMaximum(), ValueOf(7, 1));
+    in.clear();
+    r.LoadOutPoint(in, 3, false);
+    EXPECT_DOUBLE_EQ(r.GetMaximum(), ValueOf(7, 1));
+}
+
+TEST(OutReader, TableHeaderForms)
+{
+    struct Case
+    {
+        const char* name;
+        std::string header;
+        bool table;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"UpperCase",        "    TIME        V(1)",  true},
+        {"LowerCase",        "time v(1)",             true},
+        {"MixedCase",        "  Time\tv(1)",          true},
+        {"IndexAnywhere",    "Row Index time v(1)",   true},
+        {"OnlyTime",         "     TIME",             false},
+        {"TimeAndBlank",     "TIME ",                 true},
+        {"ShortIndex",       "Index",                 true},
+        {"TimeNotFirst",     "  at TIME 0",           false},
+        {"Timer",            "TIMER 12",              true},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string text = "title\n TRANSIENT ANALYSIS\n" + c.header +
+                                 "\n--\n"
+                                 "0\t1.000000e-03\t2.500000e+00\n1\t2.000000e-03\t3.500000e+00\n\n";
+        ScratchDir dir;
+        std::ifstream in(dir.Write("h.out", text), std::ios::binary);
+        TResults r;
+        r.ReadOutHeader(in);
+        EXPECT_EQ(r.columnCount, c.table ? 2 : 0);
+        EXPECT_EQ(r.GetPointCount(), c.table ? 2 : 0);
+        in.clear();
+        r.LoadOutPoint(in, 0, true);
+        EXPECT_EQ(r.GetValueCount(), c.table ? 2 : 0);
+        if (c.table)
+        {
+            EXPECT_DOUBLE_EQ(r.GetValue(1), 3.5);
+        }
+    }
+}
+
+TEST(OutReader, PageHeaders)
+{
+    const std::string head = "x\nTransient Analysis\nIndex time v(1)\n----\n";
+    struct Case
+    {
+        const char* name;
+        std::string rows;
+        std::vector<double> times;
+        std::vector<double> last; // values of the last point
+    };
+    // clang-format off
+    const Case cases[] = {
+        // The form feed and the two page-header lines are neither rows nor times.
+        {"IndexPageHeader",
+         "0\t1.0e+00\t1.5e+00\n\f\nIndex time v(1)\n----\n1\t2.0e+00\t2.5e+00\n\n",
+         {1.0, 2.0}, {2.0, 2.5}},
+        // Without "Index" the one line after the form feed is a row.
+        {"LineAfterFormFeedIsRow",
+         "0\t1.0e+00\t1.5e+00\n\f\n1\t2.0e+00\t2.5e+00\n2\t3.0e+00\t3.5e+00\n\n",
+         {1.0, 2.0, 3.0}, {3.0, 3.5}},
+        // Text after the form feed on its own line does not matter.
+        {"FormFeedWithText",
+         "0\t1.0e+00\t1.5e+00\n\fpage 2\nIndex time v(1)\n----\n1\t2.0e+00\t2.5e+00\n\n",
+         {1.0, 2.0}, {2.0, 2.5}},
+        // A second form feed read as the page header's last line is a short line: it ends the
+        // first table, and the "Index" line after it starts a further table.
+        {"PageHeaderAfterPageHeader",
+         "0\t1.0e+00\t1.5e+00\n\f\nIndex\n--\n\f\nIndex\n--\n1\t2.0e+00\t2.5e+00\n\n",
+         {1.0}, {1.0, 1.5, 2.5}},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        std::ifstream in(dir.Write("p.out", head + c.rows), std::ios::binary);
+        TResults r;
+        r.ReadOutHeader(in);
+        ASSERT_EQ(r.GetPointCount(), static_cast<int>(c.times.size()));
+        for (std::size_t j = 0; j < c.times.size(); ++j)
+            EXPECT_DOUBLE_EQ(r.GetTimes()[j], c.times[j]);
+        ExpectLoaded(r, in, 0, c.last);
+    }
+}
+
+TEST(OutReader, RowForms)
+{
+    const std::string head = "TRANSIENT ANALYSIS\n   TIME   V(1)   V(2)\n\n";
+    struct Case
+    {
+        const char* name;
+        std::string row;
+        int columns;
+        double time;
+        std::vector<double> loaded;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"Spice3Index",      "17\t5.000000e-01\t1.250000e+00\t2.50\t",  3, 0.5,  {0.5, 1.25, 2.5}},
+        {"Spice2Blanks",     "   5.000000E-01   1.250000E+00   2.5",    3, 0.5,  {0.5, 1.25, 2.5}},
+        // A row that begins with a digit of the time loses it to the index skip.
+        {"TimeLosesDigits",  "1.5e-01  2.0e+00  3.0e+00",               3, 0.05, {0.05, 2.0, 3.0}},
+        // A value of 2 characters or fewer after the position ends the point there.
+        {"ShortValueEnds",   "0\t5.0e-01\t7\t3.0e+00",                  2, 0.5,  {0.5}},
+        {"UnreadableTime",   "0\tx\t1.0e+00",                           1, 0.0,  {}},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        std::ifstream in(dir.Write("r.out", head + c.row + "\n\n"), std::ios::binary);
+        TResults r;
+        r.ReadOutHeader(in);
+        EXPECT_EQ(r.columnCount, c.columns);
+        ASSERT_EQ(r.GetPointCount(), 1);
+        EXPECT_DOUBLE_EQ(r.GetTimes()[0], c.time);
+        ExpectLoaded(r, in, 1, c.loaded);
+    }
+}
+
+TEST(OutReader, SecondReadReplacesTheFirst)
+{
+    ScratchDir dir;
+    const std::string a = dir.Write("a.out", NgspiceListing(7, 5, 100).text);
+    const std::string b = dir.Write("b.out", "no transient results here\n");
+    TResults r;
+    std::ifstream inA(a, std::ios::binary);
+    r.ReadOutHeader(inA);
+    inA.clear();
+    r.LoadOutPoint(inA, 0, true);
+    ASSERT_EQ(r.GetValueCount(), 8);
+    std::ifstream inB(b, std::ios::binary);
+    r.ReadOutHeader(inB);
+    EXPECT_EQ(r.GetValueCount(), 0);
+    EXPECT_EQ(r.GetPointCount(), 0);
+    EXPECT_EQ(r.columnCount, 0);
+    EXPECT_EQ(r.positions.GetCount(), 0);
+    EXPECT_EQ(r.times.GetCount(), 0);
+    inB.clear();
+    r.LoadOutPoint(inB, 0, true);
+    EXPECT_EQ(r.GetValueCount(), 0);
+}
+
+// Hostile listings: read in a memory-limited child first, then here for the expectations.
+namespace
+{
+struct HostileOut
+{
+    const char* name;
+    std::string file;
+    int columns;
+    int points;
+    int valueCount;
+};
+
+bool Consistent(const TResults& r)
+{
+    const long bound = static_cast<long>(r.columnCount) * (r.positions.GetCount() + 1) + (1 << 20);
+    return r.pointCount >= 0 && r.columnCount >= 0 &&
+           r.times.GetCount() == (r.positions.GetCount() > 0 ? r.pointCount + 1 : 0) &&
+           (r.columnCount > 0 || r.values.GetCount() == 0) && r.values.GetCount() <= bound;
+}
+
+void ReadAndLoad(const std::string& path, TResults& r)
+{
+    std::ifstream in(path, std::ios::binary);
+    r.ReadOutHeader(in);
+    in.clear();
+    r.LoadOutPoint(in, 1, true);
+    in.clear();
+    r.LoadOutPoint(in, 0, true);
+}
+
+bool ReadsConsistently(const std::string& path)
+{
+    TResults r;
+    ReadAndLoad(path, r);
+    return Consistent(r);
+}
+
+std::vector<HostileOut> HostileListings()
+{
+    const std::string head = "TRANSIENT ANALYSIS\nIndex time v(1) v(2) v(3)\n--\n";
+    const std::string row = "0\t1.0\t2.0\t3.0\t4.0\n";
+    std::string wideRow = "0";
+    while (wideRow.size() < 3 * 1024 * 1024)
+        wideRow += "\t1.000000e+00";
+    std::string manyTables = head + row + "1\t2.0\t3.0\t4.0\t5.0\n\n";
+    for (int i = 0; i < 50000; ++i)
+        manyTables += "Index time v v v\n-\n" + row + "1\t2.0\t3.0\t4.0\t5.0\n\n";
+    std::string manyFormFeeds = head + row;
+    for (int i = 0; i < 100000; ++i)
+        manyFormFeeds += "\f\n";
+    std::string manyRows = head;
+    for (int i = 0; i < 100000; ++i)
+        manyRows += row;
+    return {
+        {"EmptyFile", "", 0, 0, 0},
+        {"NoTransientSection", "Circuit: x\nIndex time v(1)\n--\n0\t1.0\t2.0\n\n", 0, 0, 0},
+        {"TransientTitleAtTheEnd", "x\nTransient Analysis", 0, 0, 0},
+        {"NoTableHeader", "TRANSIENT ANALYSIS\nsome text\n0\t1.0\t2.0\n", 0, 0, 0},
+        {"HeaderAtTheEnd", "TRANSIENT ANALYSIS\nIndex time v(1)", 0, 0, 0},
+        {"HeaderAndRuleAtTheEnd", "TRANSIENT ANALYSIS\nIndex time v(1)\n--", 0, 0, 0},
+        {"HeaderWithoutRows", "TRANSIENT ANALYSIS\nIndex time v(1)\n--\n", 1, 0, 0},
+        // The file ends on the row: loading stops after the time (end of the stream).
+        {"RowWithoutLineFeed", head + "0\t1.0e+00\t2.0e+00\t3.0e+00\t4.0e+00", 4, 1, 1},
+        {"FormFeedAtTheEnd", head + row + "\f", 4, 1, 4},
+        {"FormFeedIndexAtTheEnd", head + row + "\f\nIndex", 4, 1, 4},
+        {"GarbageRows", head + "zzz\nyyy\n\n", 1, 2, 0},
+        {"NoLineFeedAtAll", std::string(3 * 1024 * 1024, 'T'), 0, 0, 0},
+        {"VeryLongPreambleLine", std::string(3 * 1024 * 1024, 'x') + "\n" + head + row + "\n", 4, 1,
+         4},
+        {"VeryWideRow", head + wideRow + "\n\n", 80660, 1, 80660},
+        {"ManyTables", manyTables, 4, 2, 4 + 3 * 50000},
+        {"ManyFormFeeds", manyFormFeeds, 4, 1, 4},
+        {"ManyRows", manyRows + "\n", 4, 100000, 4},
+        {"SecondTableCutShort",
+         head + row + "1\t1.5\t2.5\t3.5\t4.5\n\nIndex time v(4)\n--\n0\t1.0\t9.0\n", 4, 2, 4},
+    };
+}
+} // namespace
+
+TEST(OutReaderHostile, BoundedAndConsistent)
+{
+    for (const HostileOut& c : HostileListings())
+    {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        const std::string path = dir.Write("h.out", c.file);
+        const int code =
+            vexal_test::RunWithMemoryLimit(256u << 20, [&] { return ReadsConsistently(path); });
+        ASSERT_EQ(code, 0) << "reader failed or ran out of memory in the limited child";
+
+        TResults r;
+        ReadAndLoad(path, r);
+        EXPECT_TRUE(Consistent(r));
+        EXPECT_EQ(r.columnCount, c.columns);
+        EXPECT_EQ(r.GetPointCount(), c.points);
+        EXPECT_EQ(r.GetValueCount(), c.valueCount);
+    }
+}

@@ -1,0 +1,36 @@
+// A prompt handler for tests: it keeps every prompt shown and answers from scripted queues.
+// Unscripted prompts get the default answers (wxOK, an empty path, -1).
+#pragma once
+
+#include "prompts.h"
+
+#include <deque>
+#include <vector>
+
+class ScriptedPrompter : public PromptHandler
+{
+public:
+    int ShowMessage(const MessagePrompt& prompt) override;
+    wxString SelectFile(const FilePrompt& prompt) override;
+    int SelectChoice(const ChoicePrompt& prompt) override;
+
+    std::vector<MessagePrompt> messages;
+    std::vector<FilePrompt> files;
+    std::vector<ChoicePrompt> choices;
+
+    std::deque<int> messageAnswers;
+    std::deque<wxString> fileAnswers;
+    std::deque<int> choiceAnswers;
+
+    int defaultMessageAnswer = wxOK;
+};
+
+/// Installs a ScriptedPrompter for the lifetime of the object.
+class ScopedScriptedPrompter : public ScriptedPrompter
+{
+public:
+    ScopedScriptedPrompter() : m_install(this) {}
+
+private:
+    ScopedPromptHandler m_install;
+};
