@@ -3,7 +3,7 @@
 // branch. Writing should cost about the same per branch at every size.
 //
 // Usage: netlist_benchmark [repetitions [file]]
-//   repetitions: default 3; the best time of the repetitions counts
+//   repetitions: default 5; the best time of the repetitions counts
 //   file: where the netlists are written, as the program writes them (default
 //         netlist_benchmark.cir in the current folder; it is removed at the end)
 #include <algorithm>
@@ -92,7 +92,7 @@ Figures Measure(int n, int repetitions, const std::string& path)
 
 int main(int argc, char** argv)
 {
-    const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const std::string path = argc > 2 ? argv[2] : "netlist_benchmark.cir";
     const int sizes[] = {29, 46, 74}; // 24 389, 97 336 and 405 224 cells
     std::printf("%10s %10s %12s %12s %14s\n", "cells", "branches", "bytes", "seconds",

@@ -18,8 +18,9 @@ namespace
 class LineBuffer
 {
 public:
+    // Text not yet flushed when the buffer goes (an exception on the way) is dropped: nothing
+    // is written from a destructor.
     explicit LineBuffer(std::ostream& out) : m_out(out) { m_text.reserve(kFlushSize + 256); }
-    ~LineBuffer() { Flush(); }
     LineBuffer(const LineBuffer&) = delete;
     LineBuffer& operator=(const LineBuffer&) = delete;
 
@@ -148,12 +149,18 @@ void TBranchList::GrowIndex()
     int shift = 64; // 64 - log2(rows)
     for (std::size_t n = newSize / 8; n > 1; n >>= 1)
         --shift;
-    std::vector<Slot> old(newSize, Slot{0, 0});
-    old.swap(m_slots);
+    std::vector<Slot> fresh(newSize, Slot{0, 0});
+    fresh.swap(m_slots);
     m_shift = shift;
-    for (const Slot& s : old)
-        if (s.seq != 0)
-            m_slots[Probe(s.a, BranchAt(s.seq)->b)] = s;
+    // Every branch from the oldest on, each overwriting older ones with the same ids: the
+    // branches are read in the order they lie in memory, and the newest of each pair stays.
+    for (std::uint32_t seq = 1; seq <= m_count; ++seq)
+    {
+        const TBranch* branch = BranchAt(seq);
+        Slot& slot = m_slots[Probe(branch->a, branch->b)];
+        slot.a = branch->a;
+        slot.seq = seq;
+    }
 }
 
 TBranch* TBranchList::Add(int a, int b)
@@ -221,6 +228,7 @@ void TBranchList::Write(std::ostream& out, const char* prefix, int* counter,
         *counter = k + 1;
         text << prefix << k << ' ' << na << sep << nb << sep << p->value << '\n';
     }
+    text.Flush();
 }
 
 void TBranchList::Clear()
@@ -467,6 +475,7 @@ int TModel::WriteNetlist(std::ostream& out, long* nodeCount, bool raw)
         if (!options.empty())
             text << "\n.options " << NetlistText(options);
         text << "\n.end\n";
+        text.Flush();
     }
     if (nodeCount != nullptr)
         *nodeCount = nodes.GetCount();
