@@ -106,11 +106,20 @@ public:
 
 // Circuit node ids in order of first use; the node number of the id at position i is i + 1.
 // Id 0 is ground (node 0) and is never stored.
+//
+// Find answers the first entry equal to the id, as a scan from the front would, but looks it
+// up in a hash index (id -> node number of its first entry) so that numbering N nodes costs
+// about N steps. The index is kept by Add and Clear; ids and count must not be changed from
+// outside.
 class TNodeTable
 {
 public:
     TNodeTable() = default;
-    ~TNodeTable() { std::free(ids); }
+    ~TNodeTable()
+    {
+        std::free(ids);
+        std::free(m_slots);
+    }
     TNodeTable(const TNodeTable&) = delete;
     TNodeTable& operator=(const TNodeTable&) = delete;
 
@@ -120,21 +129,34 @@ public:
         std::free(ids);
         ids = nullptr;
         count = 0;
+        std::free(m_slots);
+        m_slots = nullptr;
+        m_slotCount = 0;
+        m_shift = 32;
     }
     int Add(int id)
     {
+        // Make room in the index first, so that a failed allocation leaves both unchanged.
+        if (2 * (count + 1) > m_slotCount)
+            GrowIndex();
         ids = static_cast<int*>(vexal_detail::GrowBlock(ids, sizeof(int) * (count + 1)));
         ids[count++] = id;
+        Slot& slot = m_slots[Probe(id)];
+        if (slot.node == 0) // an id already stored keeps the number of its first entry
+        {
+            slot.id = id;
+            slot.node = count;
+        }
         return count;
     }
     int Find(int id) const
     {
         if (id == 0)
             return 0;
-        for (int i = 0; i < count; ++i)
-            if (ids[i] == id)
-                return i + 1;
-        return -1;
+        if (m_slotCount == 0)
+            return -1;
+        const Slot& slot = m_slots[Probe(id)];
+        return slot.node != 0 ? slot.node : -1;
     }
     int FindOrAdd(int id, bool* alreadyPresent = nullptr)
     {
@@ -152,4 +174,53 @@ public:
 
     int* ids = nullptr;
     int count = 0;
+
+private:
+    struct Slot
+    {
+        int id;
+        int node; // 0 = empty slot
+    };
+
+    // The slot holding id, or the empty slot where it belongs: open addressing with linear
+    // probing, at most half full, so an empty slot is always reached. The home slot keeps
+    // neighbours along y together: the id without the low three bits of its y field is hashed
+    // to a row of eight slots, and those three bits pick the slot in the row. Corners that follow
+    // each other along y, as the netlist writer visits them, share a cache line.
+    int Probe(int id) const
+    {
+        const unsigned u = static_cast<unsigned>(id);
+        const unsigned column = (u >> 10) & 7u;
+        const unsigned rest = u & ~(7u << 10);
+        const unsigned mask = static_cast<unsigned>(m_slotCount) - 1u;
+        // Fibonacci hashing: the high bits of the product depend on every bit of the rest.
+        unsigned i = (((rest * 0x9E3779B1u) >> m_shift) << 3) | column;
+        while (m_slots[i].node != 0 && m_slots[i].id != id)
+            i = (i + 1u) & mask;
+        return static_cast<int>(i);
+    }
+    void GrowIndex()
+    {
+        const int newCount = m_slotCount == 0 ? 64 : 2 * m_slotCount;
+        int shift = 32; // 32 - log2(rows)
+        for (int n = newCount / 8; n > 1; n >>= 1)
+            --shift;
+        Slot* fresh =
+            static_cast<Slot*>(std::calloc(static_cast<std::size_t>(newCount), sizeof(Slot)));
+        if (fresh == nullptr)
+            throw std::bad_alloc();
+        Slot* old = m_slots;
+        const int oldCount = m_slotCount;
+        m_slots = fresh;
+        m_slotCount = newCount;
+        m_shift = shift;
+        for (int i = 0; i < oldCount; ++i)
+            if (old[i].node != 0)
+                m_slots[Probe(old[i].id)] = old[i];
+        std::free(old);
+    }
+
+    Slot* m_slots = nullptr;
+    int m_slotCount = 0; // a power of two, or 0 before the first Add
+    int m_shift = 32;    // 32 - log2(m_slotCount / 8), the hash's shift to a row
 };
