@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <wx/dcsvg.h>
 
 namespace
@@ -37,6 +39,9 @@ const ColourCase kColourCases[] = {
     {"UserMaxTruncates",       16,  true,  30, 25,  0,   0,   198},
     {"AbsoluteIgnoresUserMax", 100, false, 50, 25,  255, 0,   250},
     {"NegativeIsBlack",        -20, false, 0,  100, 0,   0,   0},
+    // A node value far beyond the scale: the band arithmetic must not overflow an int.
+    {"HugeIsWhite",            20000000, false, 0, 100, 255, 255, 255},
+    {"LargestIsWhite",         INT_MAX,  false, 0, 100, 255, 255, 255},
 };
 // clang-format on
 
