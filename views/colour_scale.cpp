@@ -19,22 +19,25 @@ wxColour TModel::TemperatureColour(int percent, bool relative) const
         percent = TruncToInt(percent * top / userMax);
 
     // Six bands of 256 steps: black, blue, cyan, green, yellow, red, magenta; white above.
-    int f = percent * 153 / 10;
+    // The product is formed in 64 bits: a node value far beyond the scale gives a percentage
+    // whose product with 153 no longer fits an int, and it must still come out white.
+    long long f = static_cast<long long>(percent) * 153 / 10;
     // Callers pass 0..100; a negative percentage would give channel values below 0.
     if (f < 0)
         f = 0;
-    if (f <= 255)
-        return wxColour(0, 0, f);
-    if (f <= 511)
-        return wxColour(0, f - 256, 255);
-    if (f <= 767)
-        return wxColour(0, 255, 767 - f);
-    if (f <= 1023)
-        return wxColour(f - 768, 255, 0);
-    if (f <= 1279)
-        return wxColour(255, 1279 - f, 0);
-    if (f <= 1535)
-        return wxColour(255, 0, f - 1280);
+    const int band = f > 1536 ? 1536 : static_cast<int>(f);
+    if (band <= 255)
+        return wxColour(0, 0, band);
+    if (band <= 511)
+        return wxColour(0, band - 256, 255);
+    if (band <= 767)
+        return wxColour(0, 255, 767 - band);
+    if (band <= 1023)
+        return wxColour(band - 768, 255, 0);
+    if (band <= 1279)
+        return wxColour(255, 1279 - band, 0);
+    if (band <= 1535)
+        return wxColour(255, 0, band - 1280);
     return wxColour(255, 255, 255);
 }
 

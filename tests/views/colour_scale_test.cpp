@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+
 #include <wx/dcsvg.h>
 
 namespace
@@ -37,6 +40,9 @@ const ColourCase kColourCases[] = {
     {"UserMaxTruncates",       16,  true,  30, 25,  0,   0,   198},
     {"AbsoluteIgnoresUserMax", 100, false, 50, 25,  255, 0,   250},
     {"NegativeIsBlack",        -20, false, 0,  100, 0,   0,   0},
+    // A node value far beyond the scale: the band arithmetic must not overflow an int.
+    {"HugeIsWhite",            20000000, false, 0, 100, 255, 255, 255},
+    {"LargestIsWhite",         INT_MAX,  false, 0, 100, 255, 255, 255},
 };
 // clang-format on
 
@@ -176,5 +182,45 @@ TEST(Legend, WindowTooSmallDoesNotFail)
         m.DrawLegend(picture.Dc(), c.top, &right, c.bottom, '.');
         EXPECT_LT(right, c.width - 40);
         EXPECT_FALSE(picture.Dc()->GetPen().IsOk());
+    }
+}
+
+TEST(Legend, GivesBackFortyUnitsAndItsWidestLabel)
+{
+    struct Case
+    {
+        const char* name;
+        double ambient;
+        double resultMax;
+        int userMax;
+    };
+    const Case cases[] = {
+        {"DefaultScale", 0.0, 100.0, 0},
+        {"WarmAmbient", 25.0, 12.5, 0},
+        {"UserMaximum", 20.0, 10.0, 1000},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TModel m;
+        m.ambient = c.ambient;
+        m.results.maximum = c.resultMax;
+        m.scaleMax = c.userMax;
+        Picture picture(400, 460);
+        // The labels measured in the legend's font on the same device context.
+        picture.Dc()->SetFont(wxFont(8, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL,
+                                     wxFONTWEIGHT_NORMAL, false, "Arial"));
+        const double top = c.userMax > c.resultMax ? c.userMax : c.resultMax;
+        int widest = 0;
+        for (int i = 0; i <= 20; ++i)
+        {
+            const wxString text = wxString::Format("%1G C ", c.ambient + top * i / 20);
+            widest = std::max(widest, picture.Dc()->GetTextExtent(text).x);
+        }
+        picture.Dc()->SetFont(wxNullFont);
+        ASSERT_GT(widest, 0);
+        int right = 400;
+        m.DrawLegend(picture.Dc(), 0, &right, 460, '.');
+        EXPECT_EQ(400 - 40 - widest, right);
     }
 }
