@@ -5,6 +5,7 @@
 #include <wx/config.h>
 #include <wx/filehistory.h>
 #include <wx/toplevel.h>
+#include <wx/xrc/xmlres.h>
 
 #include <GL/gl.h>
 
@@ -34,6 +35,19 @@ wxBEGIN_EVENT_TABLE(vxWindow, wxGLCanvas)
     EVT_PAINT(vxWindow::OnPaint)
     EVT_SIZE(vxWindow::OnSize)
     EVT_MENU(wxID_COPY, vxWindow::OnCopy)
+    // View
+    EVT_MENU(XRCID("IDS_VIEW3D"),           vxWindow::OnView3D)
+    EVT_UPDATE_UI(XRCID("IDS_VIEW3D"),      vxWindow::OnUpdateView3D)
+    EVT_MENU(XRCID("IDS_VIEWDRAUF"),        vxWindow::OnViewTop)
+    EVT_UPDATE_UI(XRCID("IDS_VIEWDRAUF"),   vxWindow::OnUpdateViewTop)
+    EVT_MENU(XRCID("IDS_VIEWSEITE"),        vxWindow::OnViewSide)
+    EVT_UPDATE_UI(XRCID("IDS_VIEWSEITE"),   vxWindow::OnUpdateViewSide)
+    EVT_MENU(XRCID("IDS_VIEWNORMAL"),       vxWindow::OnViewFront)
+    EVT_UPDATE_UI(XRCID("IDS_VIEWNORMAL"),  vxWindow::OnUpdateViewFront)
+    EVT_MENU(XRCID("IDS_LAYERTABLE"),       vxWindow::OnElementTable)
+    EVT_UPDATE_UI(XRCID("IDS_LAYERTABLE"),  vxWindow::OnUpdateElementTable)
+    EVT_MENU(XRCID("IDS_SHOWGRID"),         vxWindow::OnShowGrid)
+    EVT_UPDATE_UI(XRCID("IDS_SHOWGRID"),    vxWindow::OnUpdateShowGrid)
 wxEND_EVENT_TABLE()
 // clang-format on
 

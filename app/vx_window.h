@@ -57,6 +57,20 @@ public:
     // The 2-D view as SVG and bitmap on the clipboard; in OpenGL mode the canvas's screen area.
     void OnCopy(wxCommandEvent& event);
 
+    // View presets and the table and grid switches (app/view_commands.cpp).
+    void OnView3D(wxCommandEvent& event);
+    void OnViewFront(wxCommandEvent& event);
+    void OnViewSide(wxCommandEvent& event);
+    void OnViewTop(wxCommandEvent& event);
+    void OnElementTable(wxCommandEvent& event);
+    void OnShowGrid(wxCommandEvent& event);
+    void OnUpdateView3D(wxUpdateUIEvent& event);
+    void OnUpdateViewFront(wxUpdateUIEvent& event);
+    void OnUpdateViewSide(wxUpdateUIEvent& event);
+    void OnUpdateViewTop(wxUpdateUIEvent& event);
+    void OnUpdateElementTable(wxUpdateUIEvent& event);
+    void OnUpdateShowGrid(wxUpdateUIEvent& event);
+
     int tableShown = 1;
     int pressRow = 0;
     bool leftDrag = false;
