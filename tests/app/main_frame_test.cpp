@@ -478,9 +478,9 @@ TEST_F(FrameFixture, DocumentWithoutDotIsSavedWithTheExtension)
 struct DropCase
 {
     const char* name;
-    int command;        // the command that gives up (or would give up) the document
-    int messageAnswer;  // the answer to the save question, 0 when none is asked
-    bool close;         // a close request instead of a command
+    int command;       // the command that gives up (or would give up) the document
+    int messageAnswer; // the answer to the save question, 0 when none is asked
+    bool close;        // a close request instead of a command
 };
 
 TEST_F(FrameFixture, LoadedResultsAreDroppedAlsoWhenTheCommandIsCancelled)
