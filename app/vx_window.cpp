@@ -1,5 +1,6 @@
 #include "vx_window.h"
 
+#include <ios>
 #include <sstream>
 
 #include <wx/config.h>
@@ -213,7 +214,17 @@ bool vxWindow::LoadDocument(const wxString& path)
     NewDocument();
     if (!in.good())
         return false;
-    model.Read(in);
+    try
+    {
+        model.Read(in);
+    }
+    catch (const std::ios_base::failure&)
+    {
+        // The file opened but cannot be read (a folder, a device error): nothing of it is kept,
+        // and the caller reports it like a file that did not open.
+        NewDocument();
+        return false;
+    }
     Invalidate(false);
     return true;
 }

@@ -11,6 +11,7 @@
 
 #include <wx/msgdlg.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -184,6 +185,32 @@ TEST_F(RegistrationTest, UnwritableStoreReportsEveryRow)
         EXPECT_EQ(prompter.messages[row].message, "Error registring key");
         EXPECT_EQ(prompter.messages[row].caption, FileTypeTable[row].key);
         EXPECT_EQ(prompter.messages[row].style, wxOK | wxICON_EXCLAMATION);
+    }
+}
+
+TEST_F(RegistrationTest, ValueThatCannotBeWrittenIsReportedByItsName)
+{
+    struct ValueCase
+    {
+        const char* name;
+        const char* valueName; // the caption: empty for the default value
+    };
+    const ValueCase cases[] = {{"Named", "Content Type"}, {"Default", ""}};
+    for (const ValueCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        prompter.messages.clear();
+        KeyHandle key;
+        ASSERT_TRUE(CreateRegistryKey(".vxl", &key));
+        // The key vanishes between opening and writing.
+        std::filesystem::remove_all(key.folder);
+        EXPECT_FALSE(SetRegistryValue(key, c.valueName, "Vexal.Document.2"));
+        CloseKey(&key);
+        ASSERT_EQ(prompter.messages.size(), 1u);
+        EXPECT_EQ(prompter.messages[0].message, "Error setting key");
+        EXPECT_EQ(prompter.messages[0].caption, c.valueName);
+        EXPECT_EQ(prompter.messages[0].style, wxOK | wxICON_EXCLAMATION);
+        EXPECT_EQ(prompter.messages[0].parent, nullptr);
     }
 }
 

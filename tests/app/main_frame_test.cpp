@@ -2,10 +2,12 @@
 // the save question, command routing and the settings written at close.
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <wx/dialog.h>
 #include <wx/fileconf.h>
 #include <wx/filedlg.h>
 #include <wx/html/helpwnd.h>
@@ -226,6 +228,20 @@ TEST_F(FrameFixture, FailedOpenKeepsTitleAndHistory)
     EXPECT_TRUE(FileExists(folder + "/missing.vxl"));
 }
 
+TEST_F(FrameFixture, FolderIsNoDocument)
+{
+    Start();
+    const wxString path = wxString::FromUTF8(MakeTempDir("folder.vxl"));
+    frame->OpenFile(path);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].message, "Couldn't open file !");
+    EXPECT_EQ(prompts.messages[0].caption, path);
+    EXPECT_EQ(frame->GetTitle(), "Vexal - Unnamed");
+    EXPECT_EQ(frame->history.GetCount(), 0u);
+    EXPECT_EQ(canvas->model.GetElementCount(), 0);
+    EXPECT_FALSE(canvas->modified);
+}
+
 TEST_F(FrameFixture, RecentFileThatFailsStaysInTheList)
 {
     Start();
@@ -434,6 +450,95 @@ TEST_F(FrameFixture, FailedSaveOnTheSaveQuestionKeepsTheDocument)
     EXPECT_EQ(DocName(), Path("kept.vxl"));
 }
 
+TEST_F(FrameFixture, DocumentWithoutDotIsSavedWithTheExtension)
+{
+    Start();
+    Edit();
+    frame->SaveFile(Path("plain.vxl"));
+    const std::string original = ReadFile(folder + "/plain.vxl");
+    std::filesystem::rename(folder + "/plain.vxl", folder + "/plain");
+
+    prompts.fileAnswers.push_back(Path("plain"));
+    Command(wxID_OPEN);
+    ASSERT_EQ(canvas->model.GetElementCount(), 1);
+    EXPECT_EQ(frame->GetTitle(), "Vexal - " + Path("plain"));
+
+    canvas->model.GetElement(0)->name = "Changed";
+    canvas->Invalidate(true);
+    Command(wxID_SAVE);
+    // Save writes beside the file it came from, and the title keeps the name that was opened.
+    EXPECT_EQ(ReadFile(folder + "/plain"), original);
+    EXPECT_NE(ReadFile(folder + "/plain.vxl").find("Changed"), std::string::npos);
+    EXPECT_EQ(DocName(), Path("plain.vxl"));
+    EXPECT_EQ(frame->GetTitle(), "Vexal - " + Path("plain"));
+    EXPECT_FALSE(canvas->modified);
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+struct DropCase
+{
+    const char* name;
+    int command;       // the command that gives up (or would give up) the document
+    int messageAnswer; // the answer to the save question, 0 when none is asked
+    bool close;        // a close request instead of a command
+};
+
+TEST_F(FrameFixture, LoadedResultsAreDroppedAlsoWhenTheCommandIsCancelled)
+{
+    // clang-format off
+    const DropCase cases[] = {
+        {"SaveAsCancelled",  wxID_SAVEAS, 0,        false},
+        {"NewCancelled",     wxID_NEW,    wxCANCEL, false},
+        {"OpenCancelled",    wxID_OPEN,   wxCANCEL, false},
+        {"CloseCancelled",   0,           wxCANCEL, true},
+    };
+    // clang-format on
+    Start();
+    const std::string resultPath = folder + "/run.raw";
+    WriteFile(resultPath, "Title: x\n");
+    for (const DropCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Edit();
+        const int elements = canvas->model.GetElementCount();
+        canvas->resultStream = std::make_unique<std::ifstream>(resultPath);
+        canvas->model.results.values.Add(0.5);
+        prompts.messages.clear();
+        if (c.messageAnswer)
+            prompts.messageAnswers.push_back(c.messageAnswer);
+        else
+            prompts.fileAnswers.push_back(wxEmptyString);
+        if (c.close)
+            EXPECT_FALSE(started->CloseFrame());
+        else
+            Command(c.command);
+        EXPECT_EQ(canvas->resultStream, nullptr);
+        EXPECT_EQ(canvas->model.results.GetValueCount(), 0);
+        // The document itself is kept.
+        EXPECT_TRUE(canvas->modified);
+        EXPECT_EQ(canvas->model.GetElementCount(), elements);
+        EXPECT_EQ(started->frame(), frame);
+    }
+}
+
+TEST_F(FrameFixture, CheckItemAndToggleToolShowTheSameState)
+{
+    Start();
+    const int id = XRCID("IDS_OPENGL");
+    bool checked = true;
+    canvas->Bind(
+        wxEVT_UPDATE_UI, [&](wxUpdateUIEvent& event) { event.Check(checked); }, id);
+    for (bool state : {true, false, true})
+    {
+        SCOPED_TRACE(state);
+        checked = state;
+        frame->DoMenuUpdates();
+        frame->GetToolBar()->UpdateWindowUI(wxUPDATE_UI_NONE);
+        EXPECT_EQ(frame->GetMenuBar()->IsChecked(id), state);
+        EXPECT_EQ(frame->GetToolBar()->GetToolState(id), state);
+    }
+}
+
 TEST_F(FrameFixture, CanvasCommandsReachTheCanvasOnce)
 {
     Start();
@@ -606,6 +711,10 @@ TEST_F(FrameFixture, GermanStart)
     EXPECT_EQ(frame->GetTitle(), "Vexal - Unbenannt");
     EXPECT_EQ(frame->GetMenuBar()->GetMenuLabel(0), "&Datei");
     EXPECT_EQ(frame->GetToolBar()->GetToolShortHelp(wxID_NEW), "Neue Datei");
+    wxDialog options;
+    ASSERT_TRUE(wxXmlResource::Get()->LoadDialog(&options, frame, "dlgOptions"));
+    EXPECT_EQ(options.GetTitle(), "Optionen");
+    EXPECT_EQ(options.FindWindow(wxID_CANCEL)->GetLabel(), "&Abbrechen");
     Edit();
     prompts.messageAnswers.push_back(wxCANCEL);
     Command(wxID_NEW);

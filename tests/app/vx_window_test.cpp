@@ -322,6 +322,16 @@ TEST_F(CanvasFixture, LoadOfMissingFileLeavesAnEmptyModel)
     EXPECT_FALSE(canvas->modified);
 }
 
+TEST_F(CanvasFixture, LoadOfAFolderFailsLikeAMissingFile)
+{
+    // A folder opens as a stream on this platform but is no document.
+    canvas->model.AddElement();
+    canvas->modified = true;
+    EXPECT_FALSE(canvas->LoadDocument(wxString::FromUTF8(MakeTempDir("folder.vxl"))));
+    EXPECT_EQ(canvas->model.GetElementCount(), 0);
+    EXPECT_FALSE(canvas->modified);
+}
+
 TEST_F(CanvasFixture, SaveAndLoadRoundTrip)
 {
     TLayer* element = canvas->model.AddElement();
