@@ -72,11 +72,11 @@ TEST(NetlistSimulation, SingleBlockSettlesAtHandPhysics)
         ASSERT_EQ(m.results.GetSourceCount(), 1);
 
         const vexal_test::SimulatorRun run =
-            raw ? vexal_test::RunNgspice({"-b", "-r", "x.raw", "x.cir"}, dir.Path(),
+            raw ? vexal_test::RunNgspice(vexal_test::RawFileArguments(dir.File("x")), dir.Path(),
                                          c.mode == Mode::AsciiRaw
                                              ? std::vector<std::string>{"SPICE_ASCIIRAWFILE=1"}
                                              : std::vector<std::string>{})
-                : vexal_test::RunNgspice({"-b", "-o", "x.out", "x.cir"}, dir.Path());
+                : vexal_test::RunNgspice(vexal_test::ListingArguments(dir.File("x")), dir.Path());
         ASSERT_TRUE(run.started) << "simulator " << vexal_test::SimulatorProgram() << " not found";
         ASSERT_FALSE(run.timedOut);
         ASSERT_EQ(run.exitStatus, 0) << vexal_test::ReadWholeFile(dir.File("ngspice.log"));

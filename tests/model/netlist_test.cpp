@@ -686,4 +686,127 @@ TEST(WriteNetlistTest, ThinElementAboveTheModelDoesNotTakeTheAmbientFace)
     EXPECT_EQ(n, 2 + 4);
     EXPECT_EQ(thin->cornerNodes.GetCount(), 0);
 }
+
+// The ".print tran" lines name nodes 1..N, three to a line, the first right after the empty line.
+// Elements thinner than the tolerance add only their source node, so node counts from four on
+// can be had (a model of thin elements alone cannot be meshed).
+TEST(WriteNetlistTest, PrintLinesFollowTheNodeCount)
+{
+    struct Case
+    {
+        const char* name;
+        bool block;      // an unpowered one-cell block: four corner nodes
+        int thinSources; // powered elements thinner than the tolerance: one node each
+        const char* tail;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"FourNodes",  true,  0, ".tran 100u 1\n\n.print tran V(1) V(2) V(3)\n.print tran V(4)\n"
+                                 ".end\n"},
+        {"FiveNodes",  true,  1, ".tran 100u 1\n\n.print tran V(1) V(2) V(3)\n"
+                                 ".print tran V(4) V(5)\n.end\n"},
+        {"SixNodes",   true,  2, ".tran 100u 1\n\n.print tran V(1) V(2) V(3)\n"
+                                 ".print tran V(4) V(5) V(6)\n.end\n"},
+        {"SevenNodes", true,  3, ".tran 100u 1\n\n.print tran V(1) V(2) V(3)\n"
+                                 ".print tran V(4) V(5) V(6)\n.print tran V(7)\n.end\n"},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TModel m;
+        if (c.block)
+            AddBlock(m, {0, 0, 0}, {1, 1, 1}, "");
+        // On the block's top and two of its sides, so that the mesh stays the block's own.
+        const TVector3 thin[][2] = {
+            {{0, 0, 1}, {1, 1, 0.005}}, {{1, 0, 0}, {0.004, 1, 1}}, {{0, 1, 0}, {1, 0.003, 1}}};
+        for (int k = 0; k < c.thinSources; ++k)
+            AddBlock(m, thin[k][0], thin[k][1], "PWL(0 1 1 1)");
+        long n = -1;
+        const std::string text = Write(m, false, &n);
+        EXPECT_EQ(n, (c.block ? 4 : 0) + c.thinSources);
+        const std::size_t tran = text.find(".tran ");
+        ASSERT_NE(tran, std::string::npos);
+        EXPECT_EQ(text.substr(tran), c.tail);
+    }
+}
+
+// A cell's resistance on an axis is length / (cross-section x conductivity), carried by its four
+// edges along that axis at 4R each; its capacitance Cth x density x volume is shared out as C/8
+// to its corners. Edges and corners shared by two cells of one element hold them in parallel.
+TEST(WriteNetlistTest, BranchValuesFollowTheCellGeometry)
+{
+    struct Case
+    {
+        const char* name;
+        TVector3 dims;
+        int splitX;
+        double lth, cth, density;
+        std::map<std::string, int> resistors;  // value text -> number of R lines
+        std::map<std::string, int> capacitors; // value text -> number of C lines
+    };
+    // One cell 2 x 3 x 4 at the top: Rx = 2 / 12 / 0.5, Ry = 3 / 8 / 0.5, Rz = 4 / 6 / 0.5; two
+    // X and two Y edges on its lower face, four Z edges to ground; C / 8 = 2 * 0.25 * 24 / 8 at
+    // its four lower corners.
+    // Two cells 1 x 1 x 1 side by side on X (R = 1): the Y edge and the two Z edges on the
+    // shared plane hold 4 || 4 = 2, the two shared lower corners 2 * C / 8.
+    // clang-format off
+    const Case cases[] = {
+        {"OneOddCell", {2, 3, 4}, 1, 0.5, 2.0, 0.25,
+         {{"1.33333", 2}, {"3", 2}, {"5.33333", 4}}, {{"1.5", 4}}},
+        {"TwoCellsInParallel", {2, 1, 1}, 2, 1.0, 1.0, 1.0,
+         {{"4", 10}, {"2", 3}}, {{"0.125", 4}, {"0.25", 2}}},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TModel m;
+        AddBlock(m, {0, 0, 0}, c.dims, "", c.lth, c.cth, c.density);
+        m.GridSpacing()->Set(c.dims.x, c.dims.y, c.dims.z);
+        m.splitX = c.splitX;
+        const std::string text = Write(m);
+        std::map<std::string, int> resistors, capacitors;
+        for (const std::string& l : LinesStartingWith(text, 'R'))
+            ++resistors[Fields(l).back()];
+        for (const std::string& l : LinesStartingWith(text, 'C'))
+            ++capacitors[Fields(l).back()];
+        EXPECT_EQ(resistors, c.resistors);
+        EXPECT_EQ(capacitors, c.capacitors);
+    }
+}
+
+// The power enters at the corners of the element's lowest face only, whatever its height, and
+// only the highest face is at ambient.
+TEST(WriteNetlistTest, PowerEntersAtTheLowestFaceAndLeavesAtTheTop)
+{
+    TModel m;
+    TLayer* e = AddBlock(m, {0, 0, 0}, {1, 1, 2}, "1");
+    const std::string text = Write(m);
+    const int planes = e->lastZ - e->firstZ + 1;
+    ASSERT_GE(planes, 2);
+    const int perPlane = e->CornerCountX() * e->CornerCountY();
+    ASSERT_EQ(e->cornerNodes.GetCount(), planes * perPlane);
+    // The list runs from the top cell plane down: its last plane is the lowest face, its first
+    // the plane under the ambient face.
+    std::vector<std::string> lowest, top;
+    for (int i = 0; i < perPlane; ++i)
+    {
+        top.push_back(std::to_string(e->cornerNodes[i]));
+        lowest.push_back(std::to_string(e->cornerNodes[(planes - 1) * perPlane + i]));
+    }
+    std::vector<std::string> fed, grounded;
+    for (const std::string& g : LinesStartingWith(text, 'G'))
+        fed.push_back(Fields(g)[0]);
+    for (const std::string& r : LinesStartingWith(text, 'R'))
+        if (Fields(r)[1] == "0")
+            grounded.push_back(Fields(r)[0]);
+    std::sort(lowest.begin(), lowest.end());
+    std::sort(top.begin(), top.end());
+    std::sort(fed.begin(), fed.end());
+    std::sort(grounded.begin(), grounded.end());
+    EXPECT_EQ(fed, lowest);
+    EXPECT_EQ(grounded, top);
+    EXPECT_EQ(m.NodeCount(), 1 + planes * perPlane);
+}
 } // namespace

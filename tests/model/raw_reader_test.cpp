@@ -366,6 +366,13 @@ TEST(RawReaderHeader, KeysAndEndings)
         {"EndedByEmptyLine", file("Title: x", counts + "\n"), 102, 2},
         {"TitleAnywhere", file("Circuit Title: x", counts + "Variables:\n"), 102, 2},
         {"NoTitle", file("Titel: x", counts + "Variables:\n"), 0, 0},
+        // Only an empty line or one beginning "Variables:" ends the header; a lone carriage
+        // return or a shorter line is read past.
+        {"LoneCrDoesNotEnd", file("Title: x", counts + "\r\nVariables:\n"), 102, 2},
+        {"NineCharactersDoNotEnd", file("Title: x", counts + "Variables\nVariables:\n"), 102, 2},
+        {"VariablesWithCount", file("Title: x", counts + "Variables: 2\n"), 102, 2},
+        // One line with both keys sets the variable count only.
+        {"BothKeysInOneLine", file("Title: x", "No. Variables: 2 No. Points: 102\n\n"), 0, 2},
     };
     for (const Case& c : cases)
     {
