@@ -12,7 +12,8 @@ case "$mode" in
 esac
 
 packages=(build-essential cmake pkg-config googletest libgtest-dev
-          libwxgtk3.2-dev wx3.2-i18n libgl-dev libglu1-mesa-dev
+          libwxgtk3.2-dev wx-common wx3.2-i18n libgl-dev libglu1-mesa-dev libgl1-mesa-dri
+          fonts-dejavu-core
           gettext ngspice xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do
