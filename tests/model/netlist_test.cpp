@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model.h"
+#include "worked_example.h"
 #include "netlist.h"
 
 namespace
@@ -326,30 +327,10 @@ TEST(WriteNetlistTest, WorkedExampleToTheByte)
     AddBlock(m, {0, 0, 0}, {1, 1, 1}, "PWL(0 1 1 1)");
     long nodes = -1;
     const std::string text = Write(m, false, &nodes);
-    EXPECT_EQ(text, "VEXAL NETZLISTE\n"
-                    "V1 0 1 DC 0 PWL(0 1 1 1)\n"
-                    "RV1 1 0 1Meg\n"
-                    "R1 3 2 16\n"
-                    "R2 5 4 16\n"
-                    "R3 4 2 16\n"
-                    "R4 5 3 16\n"
-                    "R5 2 0 16\n"
-                    "R6 3 0 16\n"
-                    "R7 4 0 16\n"
-                    "R8 5 0 16\n"
-                    "C1 2 0 0.125\n"
-                    "C2 3 0 0.125\n"
-                    "C3 4 0 0.125\n"
-                    "C4 5 0 0.125\n"
-                    "G1 2 0 1 0 0.25\n"
-                    "G2 4 0 1 0 0.25\n"
-                    "G3 3 0 1 0 0.25\n"
-                    "G4 5 0 1 0 0.25\n"
-                    ".tran 100u 1\n"
-                    "\n"
-                    ".print tran V(1) V(2) V(3)\n"
-                    ".print tran V(4) V(5)\n"
-                    ".end\n");
+    EXPECT_EQ(text, std::string(kWorkedExampleNetwork) +
+                        ".print tran V(1) V(2) V(3)\n"
+                        ".print tran V(4) V(5)\n"
+                        ".end\n");
     EXPECT_EQ(nodes, 5);
     EXPECT_EQ(m.NodeCount(), 5);
     EXPECT_EQ(m.results.GetSourceCount(), 1);

@@ -13,34 +13,12 @@
 #include "ngspice_runner.h"
 #include "results.h"
 #include "scratch_dir.h"
+#include "worked_example.h"
 
 using vexal_test::ScratchDir;
 
 namespace
 {
-// The worked one-cell example of the netlist writer: source node 1, corners 2..5.
-const char kWorkedExample[] = "VEXAL NETZLISTE\n"
-                              "V1 0 1 DC 0 PWL(0 1 1 1)\n"
-                              "RV1 1 0 1Meg\n"
-                              "R1 3 2 16\n"
-                              "R2 5 4 16\n"
-                              "R3 4 2 16\n"
-                              "R4 5 3 16\n"
-                              "R5 2 0 16\n"
-                              "R6 3 0 16\n"
-                              "R7 4 0 16\n"
-                              "R8 5 0 16\n"
-                              "C1 2 0 0.125\n"
-                              "C2 3 0 0.125\n"
-                              "C3 4 0 0.125\n"
-                              "C4 5 0 0.125\n"
-                              "G1 2 0 1 0 0.25\n"
-                              "G2 4 0 1 0 0.25\n"
-                              "G3 3 0 1 0 0.25\n"
-                              "G4 5 0 1 0 0.25\n"
-                              ".tran 100u 1\n"
-                              "\n";
-
 // ".print tran" lines as the writer puts them: three nodes per line, nodes 1..count.
 std::string PrintLines(int nodes)
 {
@@ -101,7 +79,7 @@ struct SimCase
 std::vector<SimCase> SimCases()
 {
     return {
-        {"WorkedExampleFiveNodes", kWorkedExample, 5, 1},
+        {"WorkedExampleFiveNodes", kWorkedExampleNetwork, 5, 1},
         {"SixNodesTwoFullTables", ChainNetlist(1, 5), 6, 1},
         {"SevenNodesShortLastTable", ChainNetlist(2, 5), 7, 2},
     };
