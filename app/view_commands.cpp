@@ -17,22 +17,22 @@ void ApplyPreset(vxWindow& canvas, int viewType)
 
 void vxWindow::OnView3D(wxCommandEvent& /*event*/)
 {
-    ApplyPreset(*this, 1);
+    ApplyPreset(*this, ViewType::Oblique);
 }
 
 void vxWindow::OnViewFront(wxCommandEvent& /*event*/)
 {
-    ApplyPreset(*this, 2);
+    ApplyPreset(*this, ViewType::Front);
 }
 
 void vxWindow::OnViewTop(wxCommandEvent& /*event*/)
 {
-    ApplyPreset(*this, 3);
+    ApplyPreset(*this, ViewType::Top);
 }
 
 void vxWindow::OnViewSide(wxCommandEvent& /*event*/)
 {
-    ApplyPreset(*this, 4);
+    ApplyPreset(*this, ViewType::Side);
 }
 
 void vxWindow::OnElementTable(wxCommandEvent& /*event*/)
@@ -50,25 +50,25 @@ void vxWindow::OnShowGrid(wxCommandEvent& /*event*/)
 void vxWindow::OnUpdateView3D(wxUpdateUIEvent& event)
 {
     event.Enable(true);
-    event.Check(model.GetViewType() == 1);
+    event.Check(model.GetViewType() == ViewType::Oblique);
 }
 
 void vxWindow::OnUpdateViewFront(wxUpdateUIEvent& event)
 {
     event.Enable(true);
-    event.Check(model.GetViewType() == 2);
+    event.Check(model.GetViewType() == ViewType::Front);
 }
 
 void vxWindow::OnUpdateViewTop(wxUpdateUIEvent& event)
 {
     event.Enable(true);
-    event.Check(model.GetViewType() == 3);
+    event.Check(model.GetViewType() == ViewType::Top);
 }
 
 void vxWindow::OnUpdateViewSide(wxUpdateUIEvent& event)
 {
     event.Enable(true);
-    event.Check(model.GetViewType() == 4);
+    event.Check(model.GetViewType() == ViewType::Side);
 }
 
 void vxWindow::OnUpdateElementTable(wxUpdateUIEvent& event)

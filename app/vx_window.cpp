@@ -56,7 +56,7 @@ vxWindow::vxWindow(wxWindow* parent, wxWindowID id, const wxString* /*docName*/,
                    const wxString* appDir)
     : wxGLCanvas(parent, id, nullptr, wxDefaultPosition, wxDefaultSize, wxSUNKEN_BORDER, "GLCanvas",
                  wxNullPalette),
-      hoverTimer(this, 1), animTimer(this, 2)
+      hoverTimer(this, kHoverTimerId), animTimer(this, kAnimationTimerId)
 {
     glContext = std::make_unique<wxGLContext>(this);
     SetBackgroundColour(*wxWHITE);

@@ -15,6 +15,15 @@
 class wxFileHistory;
 class wxProcess;
 
+// Identifiers of the canvas's timers and of the simulator process, whose events the canvas
+// receives.
+enum CanvasEventId
+{
+    kHoverTimerId = 1,
+    kAnimationTimerId = 2,
+    kSimulatorProcessId = 1,
+};
+
 class vxWindow : public wxGLCanvas
 {
 public:
@@ -48,7 +57,7 @@ public:
 
     void OnSize(wxSizeEvent& event);
 
-    // The picture of the model for every target (views/render.cpp). Printing lays the 2-D view
+    // The picture of the model for every target (app/render.cpp). Printing lays the 2-D view
     // out on a page of width x height logical units under the document's title; the screen
     // (width and height unused) fills the client area.
     void Render(wxDC* dc, int width, int height, bool printing);

@@ -5,6 +5,24 @@
 #include <cstdlib>
 #include <new>
 
+// The view types kept in the model (an int, so a document may hold any value).
+namespace ViewType
+{
+constexpr int Oblique = 1; // oblique 3-D view
+constexpr int Front = 2;
+constexpr int Top = 3;
+constexpr int Side = 4;
+constexpr int Free = 5; // free rotation by the two view angles
+} // namespace ViewType
+
+// What TModel::WriteNetlist returns.
+namespace NetlistResult
+{
+constexpr int Written = 0;
+constexpr int MeshFailed = 7; // an axis would need too many grid lines or too thin cells
+constexpr int Overlap = 8;    // elements overlap
+} // namespace NetlistResult
+
 // Three doubles: a point, a size or an offset in millimetres.
 struct TVector3
 {

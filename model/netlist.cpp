@@ -359,9 +359,9 @@ int TModel::WriteNetlist(std::ostream& out, long* nodeCount, bool raw)
         *nodeCount = 0;
     results.ResetSourceCount();
     if (!Mesh())
-        return 7;
+        return NetlistResult::MeshFailed;
     if (!Check())
-        return 8;
+        return NetlistResult::Overlap;
 
     const int count = elements.GetCount();
     int maxZ = 0;

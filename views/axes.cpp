@@ -102,21 +102,21 @@ void TModel::DrawAxes(wxDC* dc, int* x, int y)
     dc->SetPen(*wxBLACK_PEN);
     switch (viewType)
     {
-    case 1:
-    case 5:
+    case ViewType::Oblique:
+    case ViewType::Free:
         DrawAxisX(dc, true);
         DrawAxisY(dc, true);
         DrawAxisZ(dc, true);
         break;
-    case 2:
+    case ViewType::Front:
         DrawAxisX(dc, true);
         DrawAxisZ(dc, true);
         break;
-    case 3:
+    case ViewType::Top:
         DrawAxisX(dc, false);
         DrawAxisY(dc, false);
         break;
-    case 4:
+    case ViewType::Side:
         DrawAxisY(dc, true);
         DrawAxisZ(dc, false);
         break;

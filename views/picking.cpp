@@ -85,7 +85,7 @@ bool TLayer::HitBox(const TVector3& corner, const TVector3& size, int px, int py
     if (!(a.x <= px && px <= b.x && a.y <= py && py <= b.y))
         return false;
     // Front, top and side views project a box onto exactly this rectangle.
-    if (m.viewType != 1 && m.viewType != 5)
+    if (m.viewType != ViewType::Oblique && m.viewType != ViewType::Free)
         return true;
 
     // The oblique views give a hexagon: the rectangle without the triangles beyond the two

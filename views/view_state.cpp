@@ -36,7 +36,7 @@ void TModel::ToggleOpenGL()
 void TModel::Rotate(int da, int db)
 {
     SetAngles(angleA + da, angleB + db);
-    viewType = 5;
+    viewType = ViewType::Free;
 }
 
 void TModel::SetAngles(int a, int b)
@@ -55,16 +55,16 @@ void TModel::SetViewType(int type)
     // The presets are the angles at which the free rotation shows the same picture.
     switch (type)
     {
-    case 1:
+    case ViewType::Oblique:
         SetAngles(45, 45);
         break;
-    case 2:
+    case ViewType::Front:
         SetAngles(0, 0);
         break;
-    case 3:
+    case ViewType::Top:
         SetAngles(0, 90);
         break;
-    case 4:
+    case ViewType::Side:
         SetAngles(90, 0);
         break;
     default:
@@ -80,15 +80,15 @@ wxPoint TModel::Project(const TVector3& p) const
     const double oy = originY;
     switch (viewType)
     {
-    case 1:
+    case ViewType::Oblique:
         return wxPoint(TruncToInt(ox + (p.x + p.y / 2) * s), TruncToInt(oy + (p.z + p.y / 2) * s));
-    case 2:
+    case ViewType::Front:
         return wxPoint(TruncToInt(ox + p.x * s), TruncToInt(oy + p.z * s));
-    case 3:
+    case ViewType::Top:
         return wxPoint(TruncToInt(ox + p.x * s), TruncToInt(oy + p.y * s));
-    case 4:
+    case ViewType::Side:
         return wxPoint(TruncToInt(ox + p.y * s), TruncToInt(oy + p.z * s));
-    case 5:
+    case ViewType::Free:
     {
         const double a = angleA / kDegreesPerRadian;
         const double b = angleB / kDegreesPerRadian;
