@@ -38,7 +38,7 @@ enum BlockKey
     kKeyDistance,
 };
 
-const char* const kBlockKeys[] = {"Name", "Pos",      "Dims",     "Lth",    "Cth",    "Dichte",
+const char* const kBlockKeys[] = {"Name",     "Pos",      "Dims",     "Lth",    "Cth",    "Dichte",
                                   "AbsLevel", "Sichtbar", "Leistung", "Anzahl", "Abstand"};
 
 // Model lines.

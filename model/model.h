@@ -37,8 +37,8 @@ public:
     // Circuit id of corner (x + dx, y + dy, z + dz) of a cell: packed corner + 1, never 0.
     int CornerId(CellId cell, int dx, int dy, int dz) const
     {
-        return PackZ(UnpackZ(cell) + dz) + PackX(UnpackX(cell) + dx) + PackY(UnpackY(cell) + dy)
-               + 1;
+        return PackZ(UnpackZ(cell) + dz) + PackX(UnpackX(cell) + dx) + PackY(UnpackY(cell) + dy) +
+               1;
     }
     int CornerIdZ0(CellId cell, int dx, int dy) const { return CornerId(cell, dx, dy, 0); }
     int CornerIdZ1(CellId cell, int dx, int dy) const { return CornerId(cell, dx, dy, 1); }
@@ -69,8 +69,7 @@ public:
         const int nY = CornerCountY();
         return (lastX - x) * nY + (y - firstY) + (lastZ - z) * nY * nX;
     }
-    void AddToNetwork(TBranchList& rx, TBranchList& ry, TBranchList& rz, TBranchList& c,
-                      bool top);
+    void AddToNetwork(TBranchList& rx, TBranchList& ry, TBranchList& rz, TBranchList& c, bool top);
     void AddXResistors(TBranchList& list, CellId cell, double r, bool cellTop);
     void AddYResistors(TBranchList& list, CellId cell, double r, bool cellTop);
     void AddZResistors(TBranchList& list, CellId cell, double r, bool cellTop);
@@ -238,8 +237,8 @@ public:
     // Meshing, overlap check and rebuild.
     bool Mesh();
     bool AddBoundaries(int& lineCount, double start, double end, double* lines);
-    bool SubdivideGap(int& lineCount, double* lines, double maxSpacing, double width,
-                      int& index, int split);
+    bool SubdivideGap(int& lineCount, double* lines, double maxSpacing, double width, int& index,
+                      int split);
     bool CellRange(int lineCount, double start, double end, const double* lines, int& first,
                    int& last) const;
     bool Check();
@@ -295,8 +294,7 @@ public:
     // Element table (views/element_table.cpp). Draws the table from (x, *y), moves *y below
     // it and answers the element index of the row under mouseY, or -1. In changed-rows mode
     // only the rows whose highlight changed are redrawn.
-    int DrawTable(wxDC* dc, int x, int* y, int mouseY, char decimalSeparator,
-                  bool changedRowsOnly);
+    int DrawTable(wxDC* dc, int x, int* y, int mouseY, char decimalSeparator, bool changedRowsOnly);
     void DrawCheckBox(wxDC* dc, int x, int* y, int element) const;
 
     TLayerList elements;

@@ -47,10 +47,10 @@ public:
     void SkipPageHeader(std::istream& in, std::string& line);
 
     // The store's fields; the readers and tests use them directly.
-    TArray<int> variableMap;  // raw variable index -> circuit node (0 time, -1 other)
-    TArray<double> values;    // loaded point: [0] time, [n] node n
-    TArray<long> positions;   // byte offset of each point (raw) or each table's first row
-    TArray<double> times;     // time of each point, point 1 first
+    TArray<int> variableMap; // raw variable index -> circuit node (0 time, -1 other)
+    TArray<double> values;   // loaded point: [0] time, [n] node n
+    TArray<long> positions;  // byte offset of each point (raw) or each table's first row
+    TArray<double> times;    // time of each point, point 1 first
     bool binary = false;
     bool crlfRepair = false;
     int variableCount = 0;

@@ -21,8 +21,8 @@ struct ViewCommands : testing::Test
     void SetUp() override
     {
         const std::string dir = MakeProgramDir("program", false);
-        started = std::make_unique<StartedApp>(
-            std::vector<wxString>{wxString::FromUTF8(dir + "/vexal")});
+        started =
+            std::make_unique<StartedApp>(std::vector<wxString>{wxString::FromUTF8(dir + "/vexal")});
         frame = started->frame();
         ASSERT_NE(frame, nullptr);
         canvas = frame->canvas;

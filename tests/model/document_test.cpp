@@ -23,8 +23,8 @@ namespace
 std::string TempPath(const std::string& name)
 {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    return ::testing::TempDir() + "vexal_document_" + test->test_suite_name() + "_"
-           + test->name() + "_" + name;
+    return ::testing::TempDir() + "vexal_document_" + test->test_suite_name() + "_" + test->name() +
+           "_" + name;
 }
 
 std::string SaveToFile(const TModel& model, const std::string& name = "save.vxl")
@@ -79,8 +79,8 @@ void BuildSmallModel(TModel& m)
     m.splitY = 3;
     m.splitZ = 4;
     m.ambient = 25.5;
-    TLayer* chip = AddElement(m, "Chip", TVector3(1234.5678, 0.00001, -2),
-                              TVector3(2500000, 1, 0.25));
+    TLayer* chip =
+        AddElement(m, "Chip", TVector3(1234.5678, 0.00001, -2), TVector3(2500000, 1, 0.25));
     chip->Lth = 0.00015;
     chip->Cth = 710;
     chip->density = 2.33e-06;
@@ -174,8 +174,8 @@ std::string CommaLocaleName()
             return n;
         }
     const std::string dir = TempPath("locales");
-    const std::string cmd = "mkdir -p '" + dir + "' && localedef -i de_DE -f UTF-8 '" + dir
-                            + "/de_DE.UTF-8' >/dev/null 2>&1";
+    const std::string cmd = "mkdir -p '" + dir + "' && localedef -i de_DE -f UTF-8 '" + dir +
+                            "/de_DE.UTF-8' >/dev/null 2>&1";
     if (std::system(cmd.c_str()) != 0)
         return std::string();
     setenv("LOCPATH", dir.c_str(), 1);
@@ -206,12 +206,14 @@ TEST(DocumentWriteTest, NumbersInDefaultStreamFormat)
         double value;
         const char* text;
     };
+    // clang-format off
     const Case cases[] = {
         {0.5, "0.5"},           {100, "100"},         {0.0001, "0.0001"},
         {0.00001, "1e-05"},     {2.5e6, "2.5e+06"},   {1234.5678, "1234.57"},
         {999999, "999999"},     {1e6, "1e+06"},       {-0.25, "-0.25"},
         {123456789, "1.23457e+08"}, {1e-300, "1e-300"}, {0.1 + 0.2, "0.3"},
     };
+    // clang-format on
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.text);
@@ -342,6 +344,7 @@ TEST(DocumentRoundTripTest, ModelBuiltInCodeComesBackAndWritesTheSameBytes)
         int cx, cy, cz;
         TVector3 dist;
     };
+    // clang-format off
     const Spec specs[] = {
         {"Heat sink", {0, 0, 0}, {50, 40, 3}, 0.2, 900, 2.7e-06, true, "", 1, 1, 1, {}},
         {"Die", {10, 10, 3}, {5, 5, 0.5}, 0.15, 710, 2.33e-06, true, "5", 2, 3, 1, {10, 8, 0}},
@@ -350,6 +353,7 @@ TEST(DocumentRoundTripTest, ModelBuiltInCodeComesBackAndWritesTheSameBytes)
         {"", {-1.5, -2.5, 8}, {1e-05, 3e+07, 1}, 0, 0, 0, true, "SIN(0 1 50)", 0, -1, 1,
          {-1, 0, 0}},
     };
+    // clang-format on
     for (const Spec& s : specs)
     {
         TLayer* e = AddElement(m, s.name, s.pos, s.dims);
@@ -420,10 +424,9 @@ TEST(DocumentReadTest, ReplacesTheListAndLeavesTheModelStale)
     m.results.values.Add(1.0);
     m.meshed = m.checked = true;
     m.splitX = 9; // not reset: a file without split counts leaves this alone
-    const std::string doc = Block("Layer 0", "A") + "Leistung \r\n" + Block("Layer 1", "B")
-                            + "Leistung 1\r\n";
-    std::istringstream in(Crlf({"Vexal-Datendatei", "Dimensionen 1 1 1", "Simulation 1 2"})
-                          + doc);
+    const std::string doc =
+        Block("Layer 0", "A") + "Leistung \r\n" + Block("Layer 1", "B") + "Leistung 1\r\n";
+    std::istringstream in(Crlf({"Vexal-Datendatei", "Dimensionen 1 1 1", "Simulation 1 2"}) + doc);
     m.Read(in);
     ASSERT_EQ(m.GetElementCount(), 2);
     EXPECT_EQ(m.GetElement(0)->name, "A");
@@ -439,8 +442,8 @@ TEST(DocumentReadTest, ReplacesTheListAndLeavesTheModelStale)
 // Older and unusual documents that the reader accepts.
 TEST(DocumentReadTest, Variants)
 {
-    const std::string head = Crlf({"Vexal-Datendatei", "Dimensionen 0.5 0.25 2",
-                                   "Simulation 10u 1"});
+    const std::string head =
+        Crlf({"Vexal-Datendatei", "Dimensionen 0.5 0.25 2", "Simulation 10u 1"});
     struct Case
     {
         const char* what;
@@ -455,13 +458,13 @@ TEST(DocumentReadTest, Variants)
         TVector3 distance;
         const char* secondName;
     };
-    const std::string current =
-        Block("Element 0", "A") + Crlf({"Sichtbar 1", "Leistung 2", "Anzahl 2 3 4",
-                                        "Abstand 1 2 3"});
+    const std::string current = Block("Element 0", "A") +
+                                Crlf({"Sichtbar 1", "Leistung 2", "Anzahl 2 3 4", "Abstand 1 2 3"});
     const std::string oldA = Block("Layer 0", "A") + Crlf({"Leistung 2"});
     const std::string oldB = Block("Layer 1", "B") + Crlf({"Leistung "});
     std::string lfOnly = head + Crlf({"AnzElemente 2 3 4", "Umgebungstemperatur 20"}) + current;
     lfOnly.erase(std::remove(lfOnly.begin(), lfOnly.end(), '\r'), lfOnly.end());
+    // clang-format off
     const Case cases[] = {
         {"current", head + Crlf({"AnzElemente 2 3 4", "Umgebungstemperatur 20"}) + current, 1,
          {2, 3, 4}, 20, "A", true, "2", {2, 3, 4}, {1, 2, 3}, nullptr},
@@ -514,6 +517,7 @@ TEST(DocumentReadTest, Variants)
                                           + "Sichtbar 1\r\nLeistung 2\r\nAnzahl 2 3 4",
          1, {1, 1, 1}, 0, "A", true, "2", {2, 3, 4}, {0, 0, 0}, nullptr},
     };
+    // clang-format on
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
@@ -558,6 +562,7 @@ TEST(DocumentReadTest, VisibleAndPowerLines)
         bool visible;
         const char* power;
     };
+    // clang-format off
     const Case cases[] = {
         {"Sichtbar 1", "Leistung 3", true, "3"},
         {"Sichtbar 0", "Leistung 3", false, "3"},
@@ -574,6 +579,7 @@ TEST(DocumentReadTest, VisibleAndPowerLines)
         {"Sichtbar 1", "Power___ V(1) * 2 ", true, "V(1) * 2 "},
         {"Sichtbar 1", "Leistung  lead blank", true, " lead blank"},
     };
+    // clang-format on
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::string(c.visibleLine ? c.visibleLine : "(none)") + " / " + c.powerLine);
@@ -596,6 +602,7 @@ TEST(DocumentReadTest, NumbersAsTheCLibraryReadsThem)
         const char* line; // the "Pos" value
         double x, y, z;
     };
+    // clang-format off
     const Case cases[] = {
         {"1 2 3", 1, 2, 3},
         {"1  2 3", 1, 2, 2}, // two blanks: y and z both get the second number
@@ -611,12 +618,13 @@ TEST(DocumentReadTest, NumbersAsTheCLibraryReadsThem)
         {"12abc 3x 4", 12, 3, 4},
         {"0x10 1e 2.", 16, 1, 2},
     };
+    // clang-format on
     const std::string head = Crlf({"Vexal-Datendatei", "Dimensionen 1 1 1", "Simulation 1 1"});
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.line);
-        const std::string doc = head + "Element 0\r\nName A\r\nPos " + c.line
-                                + "\r\nDims 1 1 1\r\nLth zero\r\nCth 5x\r\nDichte .5\r\n";
+        const std::string doc = head + "Element 0\r\nName A\r\nPos " + c.line +
+                                "\r\nDims 1 1 1\r\nLth zero\r\nCth 5x\r\nDichte .5\r\n";
         TModel m;
         LoadBytes(m, doc);
         ASSERT_EQ(m.GetElementCount(), 1);
@@ -730,6 +738,7 @@ TEST(DocumentReadTest, HostileFiles)
         const char* what;
         std::string bytes;
     };
+    // clang-format off
     const Case cases[] = {
         {"only a header", "Vexal-Datendatei"},
         {"nul bytes", std::string(5000, '\0')},
@@ -752,6 +761,7 @@ TEST(DocumentReadTest, HostileFiles)
          kEmptyDocument + Block("Element 0", "A") + Crlf({"Sichtbar 1", "Leistung ", "Anzahl"})},
         {"nan and inf", "h\nDimensionen nan inf -inf\nSimulation x\nUmgebungstemperatur nan\n"},
     };
+    // clang-format on
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
@@ -798,9 +808,8 @@ TEST(DocumentReadTest, MutatedDocuments)
     const char interesting[] = {'\r', '\n', ' ', '\0', '1', '.', 'e', '-', '\xff', '\t'};
 
     std::mt19937 random(20240611u);
-    auto pick = [&random](std::size_t n) {
-        return n == 0 ? 0 : static_cast<std::size_t>(random() % n);
-    };
+    auto pick = [&random](std::size_t n)
+    { return n == 0 ? 0 : static_cast<std::size_t>(random() % n); };
     for (int round = 0; round < 3000; ++round)
     {
         std::string doc = seeds[round % 3];
@@ -831,8 +840,8 @@ TEST(DocumentReadTest, MutatedDocuments)
                 break;
             default: // insert an opener or a key line
             {
-                const char* lines[] = {"Element 1\r\n", "Layer \n", "Anzahl 3\r\n",
-                                       "Sichtbar\r\n", "Modell \r\n", "AnzElemente 0 -1\n"};
+                const char* lines[] = {"Element 1\r\n", "Layer \n",    "Anzahl 3\r\n",
+                                       "Sichtbar\r\n",  "Modell \r\n", "AnzElemente 0 -1\n"};
                 doc.insert(at, lines[pick(6)]);
                 break;
             }

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "model.h"
-#include "worked_example.h"
 #include "netlist.h"
+#include "worked_example.h"
 
 namespace
 {
@@ -327,10 +327,10 @@ TEST(WriteNetlistTest, WorkedExampleToTheByte)
     AddBlock(m, {0, 0, 0}, {1, 1, 1}, "PWL(0 1 1 1)");
     long nodes = -1;
     const std::string text = Write(m, false, &nodes);
-    EXPECT_EQ(text, std::string(kWorkedExampleNetwork) +
-                        ".print tran V(1) V(2) V(3)\n"
-                        ".print tran V(4) V(5)\n"
-                        ".end\n");
+    const std::string prints = ".print tran V(1) V(2) V(3)\n"
+                               ".print tran V(4) V(5)\n"
+                               ".end\n";
+    EXPECT_EQ(text, std::string(kWorkedExampleNetwork) + prints);
     EXPECT_EQ(nodes, 5);
     EXPECT_EQ(m.NodeCount(), 5);
     EXPECT_EQ(m.results.GetSourceCount(), 1);
