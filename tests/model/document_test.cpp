@@ -43,10 +43,7 @@ std::string SaveToFile(const TModel& model, const std::string& name = "save.vxl"
 void LoadBytes(TModel& model, const std::string& bytes, const std::string& name = "load.vxl")
 {
     const std::string path = TempPath(name);
-    {
-        std::ofstream out(path, std::ios::out | std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
+    vexal_test::WriteFile(path, bytes);
     std::ifstream in(path, std::ios::in | std::ios::binary);
     ASSERT_TRUE(in.good());
     model.Reset();
