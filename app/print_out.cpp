@@ -4,8 +4,8 @@
 
 #include "vx_window.h"
 
-KRNPrintOut::KRNPrintOut(wxPrinter* printer, const wxString& title, vxWindow* canvas)
-    : wxPrintout(title), canvas(canvas), printer(printer)
+KRNPrintOut::KRNPrintOut(wxPrinter* printerUsed, const wxString& title, vxWindow* printedCanvas)
+    : wxPrintout(title), canvas(printedCanvas), printer(printerUsed)
 {
 }
 

@@ -53,14 +53,14 @@ wxEND_EVENT_TABLE()
 // clang-format on
 
 vxWindow::vxWindow(wxWindow* parent, wxWindowID id, const wxString* /*docName*/,
-                   const wxString* appDir)
+                   const wxString* programDir)
     : wxGLCanvas(parent, id, nullptr, wxDefaultPosition, wxDefaultSize, wxSUNKEN_BORDER, "GLCanvas",
                  wxNullPalette),
       hoverTimer(this, kHoverTimerId), animTimer(this, kAnimationTimerId)
 {
     glContext = std::make_unique<wxGLContext>(this);
     SetBackgroundColour(*wxWHITE);
-    this->appDir = *appDir;
+    appDir = *programDir;
     decimalSep = GetUserDecimalSeparator();
 }
 
@@ -191,14 +191,14 @@ bool vxWindow::CanChangeDocument()
     return true;
 }
 
-void vxWindow::Invalidate(bool modified)
+void vxWindow::Invalidate(bool markModified)
 {
     resultStream.reset();
     model.results.Clear();
     model.Rebuild();
     Refresh();
-    if (modified)
-        this->modified = true;
+    if (markModified)
+        modified = true;
 }
 
 void vxWindow::NewDocument()

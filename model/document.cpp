@@ -155,10 +155,10 @@ public:
     TClassicFormatter() { imbue(std::locale::classic()); }
 
     // Hands the text formatted so far to the output stream and starts afresh.
-    void FlushTo(std::ostream& out)
+    void FlushTo(std::ostream& target)
     {
         const std::string text = str();
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        target.write(text.data(), static_cast<std::streamsize>(text.size()));
         str(std::string());
     }
 };

@@ -1,5 +1,8 @@
 #include "desktop_integration.h"
 
+#include "safe_file.h"
+#include "user_data_folder.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -8,7 +11,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 #include <vector>
 
@@ -125,30 +127,12 @@ std::vector<std::string> SplitCommand(const std::string& command)
     return arguments;
 }
 
+// Writes a file through the safe writer, creating its folders first.
 bool WriteFile(const std::string& path, const std::string& content)
 {
     std::error_code error;
     fs::create_directories(fs::path(path).parent_path(), error);
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        out << content;
-        out.flush();
-        if (!out)
-        {
-            fs::remove(temp, error);
-            return false;
-        }
-    }
-    fs::rename(temp, path, error);
-    if (error)
-    {
-        fs::remove(temp, error);
-        return false;
-    }
-    return true;
+    return ReplaceFileContents(path, content);
 }
 
 bool RemoveFile(const std::string& path)
@@ -204,28 +188,19 @@ void RefreshDatabases(const std::string& dataHome)
 }
 } // namespace
 
-std::string XdgDataHome()
-{
-    const std::string dataHome = Environment("XDG_DATA_HOME");
-    if (!dataHome.empty() && dataHome[0] == '/')
-        return dataHome;
-    const std::string home = Environment("HOME");
-    return home.empty() ? std::string() : home + "/.local/share";
-}
-
 std::string MimePackagePath(const std::string& id)
 {
-    return XdgDataHome() + "/mime/packages/" + id + ".xml";
+    return UserDataFolder() + "/mime/packages/" + id + ".xml";
 }
 
 std::string DesktopEntryPath(const std::string& id)
 {
-    return XdgDataHome() + "/applications/" + id + ".desktop";
+    return UserDataFolder() + "/applications/" + id + ".desktop";
 }
 
 std::string IconPath(const std::string& id)
 {
-    return XdgDataHome() + "/icons/hicolor/32x32/apps/" + id + ".png";
+    return UserDataFolder() + "/icons/hicolor/32x32/apps/" + id + ".png";
 }
 
 std::string DesktopExecFromCommand(const std::string& command)
@@ -258,7 +233,7 @@ std::string DesktopExecFromCommand(const std::string& command)
 
 bool InstallDocumentType(const DesktopDocumentType& type, std::string* failedPath)
 {
-    const std::string dataHome = XdgDataHome();
+    const std::string dataHome = UserDataFolder();
     if (dataHome.empty())
     {
         *failedPath = "$XDG_DATA_HOME";
@@ -311,7 +286,7 @@ bool InstallDocumentType(const DesktopDocumentType& type, std::string* failedPat
 
 bool RemoveDocumentType(const std::string& id, std::string* failedPath)
 {
-    const std::string dataHome = XdgDataHome();
+    const std::string dataHome = UserDataFolder();
     if (dataHome.empty())
     {
         *failedPath = "$XDG_DATA_HOME";

@@ -20,11 +20,8 @@ struct DesktopDocumentType
     std::string iconPng;     ///< bytes of the program icon (PNG, 32 x 32)
 };
 
-/// The user's data folder: $XDG_DATA_HOME when absolute, otherwise $HOME/.local/share;
-/// empty when neither is set.
-std::string XdgDataHome();
-
-/// Files that the integration writes for a type of this id, below the data folder.
+/// Files that the integration writes for a type of this id, below the user's data folder
+/// (user_data_folder.h).
 std::string MimePackagePath(const std::string& id);
 std::string DesktopEntryPath(const std::string& id);
 std::string IconPath(const std::string& id);

@@ -1,8 +1,12 @@
 #include "key_store.h"
 
+#include "safe_file.h"
+#include "user_data_folder.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -16,7 +20,15 @@ namespace
 // The values of a key are kept in this file inside the key's folder. A key folder's name never
 // contains '%' unescaped (see EncodePart), so no key can share this name.
 const char* const kValuesFile = "%values";
-const char* const kValuesTempFile = "%values.tmp";
+
+// Whether a file in a key folder belongs to the key's values rather than being a sub-key: the
+// values file itself, or a temporary of an interrupted write of it (the safe writer's
+// ".%values.XXXXXX", or "%values.tmp" of earlier versions). Like the values file, their names
+// hold a '%' that no encoded key name can have.
+bool IsValuesFile(const std::string& name)
+{
+    return name == kValuesFile || name == "%values.tmp" || name.rfind(".%values.", 0) == 0;
+}
 
 std::string Environment(const char* name)
 {
@@ -142,28 +154,14 @@ bool ReadValues(const fs::path& folder, ValueList* values)
     return true;
 }
 
-// Writes the values through a temporary file renamed over the old one, so that a failed write
-// leaves the earlier values intact.
+// Writes the values through the safe writer, so that a failed write leaves the earlier values
+// intact.
 bool WriteValues(const fs::path& folder, const ValueList& values)
 {
-    const fs::path temp = folder / kValuesTempFile;
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        for (const auto& value : values)
-            out << EscapeValueText(value.first) << '=' << EscapeValueText(value.second) << '\n';
-        out.flush();
-        if (!out)
-        {
-            std::error_code ignored;
-            fs::remove(temp, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    fs::rename(temp, folder / kValuesFile, error);
-    return !error;
+    std::ostringstream out;
+    for (const auto& value : values)
+        out << EscapeValueText(value.first) << '=' << EscapeValueText(value.second) << '\n';
+    return ReplaceFileContents((folder / kValuesFile).string(), out.str());
 }
 } // namespace
 
@@ -172,16 +170,10 @@ std::string KeyStoreRoot()
     const std::string moved = Environment(kKeyStoreRootVariable);
     if (!moved.empty())
         return moved;
-    // As with every XDG base folder, a relative XDG_DATA_HOME is ignored.
-    std::string dataHome = Environment("XDG_DATA_HOME");
-    if (dataHome.empty() || dataHome[0] != '/')
-    {
-        const std::string home = Environment("HOME");
-        if (home.empty())
-            return std::string();
-        dataHome = home + "/.local/share";
-    }
-    return dataHome + "/vexal/classes";
+    const std::string dataFolder = UserDataFolder();
+    if (dataFolder.empty())
+        return std::string();
+    return dataFolder + "/vexal/classes";
 }
 
 bool CreateKey(const wxString& path, KeyHandle* key)
@@ -235,18 +227,21 @@ bool DeleteKey(const wxString& path)
     std::error_code error;
     if (folder.empty() || !fs::is_directory(folder, error))
         return false;
+    std::vector<fs::path> valueFiles;
     for (const auto& entry : fs::directory_iterator(folder, error))
     {
-        const std::string name = entry.path().filename().string();
-        if (name != kValuesFile && name != kValuesTempFile)
+        if (!IsValuesFile(entry.path().filename().string()))
             return false; // a sub-key
+        valueFiles.push_back(entry.path());
     }
     if (error)
         return false;
-    fs::remove(folder / kValuesTempFile, error);
-    fs::remove(folder / kValuesFile, error);
-    if (error)
-        return false;
+    for (const fs::path& file : valueFiles)
+    {
+        fs::remove(file, error);
+        if (error)
+            return false;
+    }
     return fs::remove(folder, error) && !error;
 }
 

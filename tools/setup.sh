@@ -14,7 +14,7 @@ esac
 packages=(build-essential cmake pkg-config googletest libgtest-dev
           libwxgtk3.2-dev wx-common wx3.2-i18n libgl-dev libglu1-mesa-dev libgl1-mesa-dri
           fonts-dejavu-core
-          gettext ngspice xvfb xauth)
+          gettext ngspice xvfb xauth clang-format)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -27,7 +27,12 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 build=${VEXAL_BUILD_DIR:-build}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake_options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+# The test build is the CI gate: any compiler warning fails it.
+if [ "$mode" = test ]; then
+    cmake_options+=(-DVEXAL_WARNINGS_AS_ERRORS=ON)
+fi
+cmake -S . -B "$build" "${cmake_options[@]}"
 cmake --build "$build" -j "$(nproc)"
 
 if [ "$mode" = test ]; then

@@ -1,13 +1,15 @@
 // Test entry of the application tests: a private home folder for the settings, the library
 // initialised once for the process, and wx assertion failures turned into test failures.
-#include <cstdlib>
-#include <filesystem>
+#include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
 #include <wx/log.h>
+
+#include "scoped_env.h"
+#include "scratch_dir.h"
 
 namespace vexal_test
 {
@@ -24,17 +26,6 @@ void FailOnAssert(const wxString& file, int line, const wxString& func, const wx
                   << file << ":" << line;
 }
 
-std::string MakeHome()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "vexal_app_XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        std::abort();
-    ::setenv("HOME", pattern.c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (pattern + "/.config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (pattern + "/.local/share").c_str(), 1);
-    return pattern;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -43,8 +34,13 @@ int main(int argc, char** argv)
     if (testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
 
-    const std::string home = MakeHome();
-    vexal_test::SetHomeDir(home);
+    // The settings, the key store and the desktop integration of every test land in a home
+    // folder of the process's own, removed with everything in it when the tests are done.
+    const vexal_test::ScratchDir home;
+    const vexal_test::ScopedEnv homeVariable("HOME", home.Path());
+    const vexal_test::ScopedEnv configVariable("XDG_CONFIG_HOME", home.File(".config"));
+    const vexal_test::ScopedEnv dataVariable("XDG_DATA_HOME", home.File(".local/share"));
+    vexal_test::SetHomeDir(home.Path());
 
     wxSetAssertHandler(FailOnAssert);
     if (!wxEntryStart(argc, argv))
@@ -58,7 +54,5 @@ int main(int argc, char** argv)
     const int result = RUN_ALL_TESTS();
 
     wxEntryCleanup();
-    std::error_code ignored;
-    std::filesystem::remove_all(home, ignored);
     return result;
 }

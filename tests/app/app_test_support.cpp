@@ -1,10 +1,7 @@
 #include "app_test_support.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
@@ -31,28 +28,6 @@ void SetHomeDir(const std::string& home)
 const std::string& HomeDir()
 {
     return g_home;
-}
-
-std::string MakeTempDir(const std::string& name)
-{
-    static int counter = 0;
-    const fs::path dir = fs::path(g_home) / (name + "_" + std::to_string(++counter));
-    fs::create_directories(dir);
-    return dir.string();
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
 }
 
 bool FileExists(const std::string& path)
@@ -86,14 +61,13 @@ void Pump()
     }
 }
 
-std::string MakeProgramDir(const std::string& name, bool withGerman)
+std::string MakeProgramDir(const ScratchDir& dir, bool withGerman)
 {
-    const std::string dir = MakeTempDir(name);
     const fs::path runtime(VEXAL_RUNTIME_DIR);
-    fs::copy_file(runtime / "vexal.txt", fs::path(dir) / "vexal.txt");
+    fs::copy_file(runtime / "vexal.txt", dir.File("vexal.txt"));
     if (withGerman)
-        fs::copy(runtime / "de", fs::path(dir) / "de", fs::copy_options::recursive);
-    return dir;
+        fs::copy(runtime / "de", dir.File("de"), fs::copy_options::recursive);
+    return dir.Path();
 }
 
 StartedApp::StartedApp(const std::vector<wxString>& args) : m_previous(wxApp::GetInstance())

@@ -7,18 +7,16 @@
 
 #include <wx/string.h>
 
+#include "scratch_dir.h"
+
 class MyFrame;
 class Vexal;
 
 namespace vexal_test
 {
 
-// The temporary folder that HOME, XDG_CONFIG_HOME and XDG_DATA_HOME point at.
+// The scratch folder that HOME, XDG_CONFIG_HOME and XDG_DATA_HOME point at.
 const std::string& HomeDir();
-// A new empty folder below the home folder.
-std::string MakeTempDir(const std::string& name);
-std::string ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const std::string& text);
 bool FileExists(const std::string& path);
 // The user's settings file of "Vexal 2".
 std::string SettingsFile();
@@ -48,8 +46,8 @@ private:
     std::vector<std::string> m_args;
 };
 
-// A program folder below the home folder holding a copy of the run-time files, so that the
-// start-up finds (withGerman) or misses the de/ folder beside "the program".
-std::string MakeProgramDir(const std::string& name, bool withGerman);
+// Makes dir a program folder: a copy of the run-time files, so that the start-up finds
+// (withGerman) or misses the de/ folder beside "the program" dir + "/vexal". Returns dir's path.
+std::string MakeProgramDir(const ScratchDir& dir, bool withGerman);
 
 } // namespace vexal_test

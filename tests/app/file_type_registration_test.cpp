@@ -2,8 +2,9 @@
 
 #include "desktop_integration.h"
 #include "key_store.h"
+#include "scoped_env.h"
+#include "scratch_dir.h"
 #include "scripted_prompter.h"
-#include "temp_folder.h"
 
 #include "wx_printers.h"
 
@@ -12,27 +13,18 @@
 #include <wx/msgdlg.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 using namespace vxplatform;
+using namespace vexal_test;
 
 namespace
 {
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class RegistrationTest : public testing::Test
 {
 protected:
-    TempFolder folder;
-    ScopedEnv root{kKeyStoreRootVariable, folder / "classes"};
-    ScopedEnv data{"XDG_DATA_HOME", folder / "data"};
+    ScratchDir folder;
+    ScopedEnv root{kKeyStoreRootVariable, folder.File("classes")};
+    ScopedEnv data{"XDG_DATA_HOME", folder.File("data")};
     ScopedScriptedPrompter prompter;
 
     wxString Value(const wxString& key, const wxString& name = wxString())
@@ -105,13 +97,13 @@ TEST_F(RegistrationTest, RegisterWritesEveryRowAndTheDesktopFiles)
     wxString unused;
     EXPECT_FALSE(QueryKeyValue("Vexal.Document.2\\Shell", "", &unused));
 
-    const std::string entry = ReadText(DesktopEntryPath(kDesktopId));
+    const std::string entry = ReadFile(DesktopEntryPath(kDesktopId));
     EXPECT_NE(entry.find("\nExec=\"/opt/vexal/vexal\" %f\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("\nMimeType=application/Vexal;\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("\nComment=Vexal Modell\n"), std::string::npos) << entry;
-    const std::string mime = ReadText(MimePackagePath(kDesktopId));
+    const std::string mime = ReadFile(MimePackagePath(kDesktopId));
     EXPECT_NE(mime.find("<glob pattern=\"*.vxl\"/>"), std::string::npos) << mime;
-    const std::string icon = ReadText(IconPath(kDesktopId));
+    const std::string icon = ReadFile(IconPath(kDesktopId));
     EXPECT_EQ(icon.substr(0, 4), "\x89PNG");
 }
 
@@ -137,7 +129,7 @@ TEST_F(RegistrationTest, UnregisterRemovesEverythingRegistered)
     EXPECT_TRUE(prompter.messages.empty());
     for (const FileTypeEntry& row : FileTypeTable)
         EXPECT_FALSE(KeyExists(row.key)) << row.key;
-    EXPECT_TRUE(std::filesystem::is_empty(folder.Path() / "classes"));
+    EXPECT_TRUE(std::filesystem::is_empty(folder.File("classes")));
     EXPECT_FALSE(std::filesystem::exists(DesktopEntryPath(kDesktopId)));
     EXPECT_FALSE(std::filesystem::exists(MimePackagePath(kDesktopId)));
     EXPECT_FALSE(std::filesystem::exists(IconPath(kDesktopId)));
@@ -175,8 +167,8 @@ TEST_F(RegistrationTest, UnregisterWithNothingRegisteredReportsEachKeyOnce)
 
 TEST_F(RegistrationTest, UnwritableStoreReportsEveryRow)
 {
-    std::ofstream(folder / "file") << "x";
-    ScopedEnv blocked(kKeyStoreRootVariable, folder / "file/classes");
+    folder.Write("file", "x");
+    ScopedEnv blocked(kKeyStoreRootVariable, folder.File("file/classes"));
     RegisterFileType("/opt/vexal/vexal");
     ASSERT_EQ(prompter.messages.size(), static_cast<size_t>(kFileTypeRows));
     for (int row = 0; row < kFileTypeRows; ++row)

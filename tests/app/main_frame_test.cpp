@@ -49,14 +49,14 @@ struct FrameFixture : testing::Test
     void Start(bool german = false, const std::vector<wxString>& extra = {})
     {
         std::remove(SettingsFile().c_str());
-        const std::string dir = MakeProgramDir("program", german);
+        const std::string dir = MakeProgramDir(programDir, german);
         std::vector<wxString> args = {wxString::FromUTF8(dir + "/vexal")};
         args.insert(args.end(), extra.begin(), extra.end());
         started = std::make_unique<StartedApp>(args);
         frame = started->frame();
         ASSERT_NE(frame, nullptr);
         canvas = frame->canvas;
-        folder = MakeTempDir("documents");
+        folder = documents.Path();
     }
     void TearDown() override { started.reset(); }
 
@@ -89,6 +89,9 @@ struct FrameFixture : testing::Test
     wxString Path(const std::string& name) const { return wxString::FromUTF8(folder + "/" + name); }
     const wxString& DocName() { return started->app().docName; }
 
+    // The folders outlive the application that uses them.
+    ScratchDir programDir;
+    ScratchDir documents;
     ScopedScriptedPrompter prompts;
     std::unique_ptr<StartedApp> started;
     MyFrame* frame = nullptr;
@@ -231,7 +234,7 @@ TEST_F(FrameFixture, FailedOpenKeepsTitleAndHistory)
 TEST_F(FrameFixture, FolderIsNoDocument)
 {
     Start();
-    const wxString path = wxString::FromUTF8(MakeTempDir("folder.vxl"));
+    const wxString path = wxString::FromUTF8(documents.Folder("folder.vxl"));
     frame->OpenFile(path);
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].message, "Couldn't open file !");
@@ -663,7 +666,7 @@ TEST_F(FrameFixture, CloseWritesSettingsReadAtNextStart)
 
     started.reset();
     started = std::make_unique<StartedApp>(
-        std::vector<wxString>{wxString::FromUTF8(MakeProgramDir("program", false) + "/vexal")});
+        std::vector<wxString>{wxString::FromUTF8(programDir.File("vexal"))});
     frame = started->frame();
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->canvas->settings.spicePath, "/opt/spice/bin/ngspice");

@@ -146,14 +146,6 @@ struct BitmapPage
 constexpr int kPageWidth = BitmapPage::kWidthMM * BitmapPage::kPPI * 10 / 254;
 constexpr int kPageHeight = BitmapPage::kHeightMM * BitmapPage::kPPI * 10 / 254;
 
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 bool IsWellFormedXml(const std::string& text)
 {
     wxMemoryInputStream in(text.data(), text.size());
@@ -167,7 +159,7 @@ struct RenderFixture : testing::Test
     void SetUp() override
     {
         std::remove(SettingsFile().c_str());
-        const std::string dir = MakeProgramDir("program", false);
+        const std::string dir = MakeProgramDir(programDir, false);
         started =
             std::make_unique<StartedApp>(std::vector<wxString>{wxString::FromUTF8(dir + "/vexal")});
         frame = started->frame();
@@ -215,6 +207,7 @@ struct RenderFixture : testing::Test
         ASSERT_FALSE(canvas->model.MeshAndCheck());
     }
 
+    ScratchDir programDir; // outlives the application
     ScopedScriptedPrompter prompts;
     std::unique_ptr<StartedApp> started;
     MyFrame* frame = nullptr;
@@ -505,7 +498,8 @@ TEST_F(RenderFixture, PostScriptPageHoldsTitleTableAndView)
     ThreeElements();
     // Numbers on the page use the user's separator.
     canvas->decimalSep = ",";
-    const std::string path = MakeTempDir("print") + "/page.ps";
+    const ScratchDir dir;
+    const std::string path = dir.File("page.ps");
     wxPrintData data;
     data.SetFilename(path);
     data.SetPrintMode(wxPRINT_MODE_FILE);
@@ -530,7 +524,7 @@ TEST_F(RenderFixture, PostScriptPageHoldsTitleTableAndView)
         dc.EndPage();
         dc.EndDoc();
     }
-    const std::string ps = ReadText(path);
+    const std::string ps = ReadFile(path);
     ASSERT_FALSE(ps.empty());
     // The title, a table header and a row, the parameter block.
     EXPECT_NE(ps.find("(0,4)"), std::string::npos); // conductivity 0.4 of every row

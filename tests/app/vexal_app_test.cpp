@@ -19,8 +19,8 @@
 #include "key_store.h"
 #include "main_frame.h"
 #include "model.h"
+#include "scoped_env.h"
 #include "scripted_prompter.h"
-#include "temp_folder.h"
 #include "vexal_app.h"
 #include "vx_window.h"
 
@@ -80,33 +80,34 @@ std::string ProgramIn(const std::string& dir)
 TEST(StartupProgram, ResetDeletesTheSettingsAndEnds)
 {
     WriteSettings();
-    const std::string keys = MakeTempDir("keys");
-    EXPECT_EQ(RunProgram({"/reset"}, keys), 0);
+    const ScratchDir keys;
+    EXPECT_EQ(RunProgram({"/reset"}, keys.Path()), 0);
     EXPECT_FALSE(FileExists(SettingsFile()));
     // Nothing to delete is no error either.
-    EXPECT_EQ(RunProgram({"/reset"}, keys), 0);
+    EXPECT_EQ(RunProgram({"/reset"}, keys.Path()), 0);
 }
 
 TEST(StartupProgram, RegisterAndUnregisterEndWithoutWindow)
 {
-    const std::string keys = MakeTempDir("keys");
-    EXPECT_EQ(RunProgram({"/reg"}, keys), 0);
-    EXPECT_TRUE(fs::is_directory(keys + "/.vxl"));
-    EXPECT_TRUE(fs::is_directory(keys + "/Vexal.Document.2"));
-    EXPECT_EQ(RunProgram({"/unreg"}, keys), 0);
-    EXPECT_FALSE(fs::exists(keys + "/.vxl"));
-    EXPECT_FALSE(fs::exists(keys + "/Vexal.Document.2"));
+    const ScratchDir keys;
+    EXPECT_EQ(RunProgram({"/reg"}, keys.Path()), 0);
+    EXPECT_TRUE(fs::is_directory(keys.File(".vxl")));
+    EXPECT_TRUE(fs::is_directory(keys.File("Vexal.Document.2")));
+    EXPECT_EQ(RunProgram({"/unreg"}, keys.Path()), 0);
+    EXPECT_FALSE(fs::exists(keys.File(".vxl")));
+    EXPECT_FALSE(fs::exists(keys.File("Vexal.Document.2")));
 }
 
 TEST(StartupProgram, OnlyTheLastArgumentIsASwitch)
 {
-    const std::string keys = MakeTempDir("keys");
-    const std::string document = WriteDocument(MakeTempDir("docs") + "/a.vxl");
+    const ScratchDir keys;
+    const ScratchDir docs;
+    const std::string document = WriteDocument(docs.File("a.vxl"));
     // A document followed by "/reg": only the registration runs, and the program ends.
-    EXPECT_EQ(RunProgram({document, "/reg"}, keys), 0);
-    EXPECT_TRUE(fs::is_directory(keys + "/.vxl"));
-    EXPECT_EQ(RunProgram({"/reg", document, "/unreg"}, keys), 0);
-    EXPECT_FALSE(fs::exists(keys + "/.vxl"));
+    EXPECT_EQ(RunProgram({document, "/reg"}, keys.Path()), 0);
+    EXPECT_TRUE(fs::is_directory(keys.File(".vxl")));
+    EXPECT_EQ(RunProgram({"/reg", document, "/unreg"}, keys.Path()), 0);
+    EXPECT_FALSE(fs::exists(keys.File(".vxl")));
 }
 
 struct SwitchCase
@@ -124,15 +125,16 @@ TEST(Startup, SwitchesCreateNoWindow)
         {"Unregister", "/unreg"},
     };
     // clang-format on
-    TempFolder keys;
-    ScopedEnv root(vxplatform::kKeyStoreRootVariable, keys.Path().c_str());
+    const ScratchDir keys;
+    const ScopedEnv root(vxplatform::kKeyStoreRootVariable, keys.Path());
     for (const SwitchCase& c : cases)
     {
         SCOPED_TRACE(c.name);
         WriteSettings();
         ScopedScriptedPrompter prompts;
+        const ScratchDir program;
         StartedApp started(
-            {wxString::FromUTF8(ProgramIn(MakeProgramDir("program", true))), c.argument});
+            {wxString::FromUTF8(ProgramIn(MakeProgramDir(program, true))), c.argument});
         EXPECT_EQ(started.frame(), nullptr);
         EXPECT_TRUE(started.app().appDir.empty());
         EXPECT_EQ(started.app().OnRun(), 0);
@@ -145,7 +147,8 @@ TEST(Startup, NoArgumentsGivesANewDocument)
 {
     std::remove(SettingsFile().c_str());
     ScopedScriptedPrompter prompts;
-    const std::string dir = MakeProgramDir("program", false);
+    const ScratchDir program;
+    const std::string dir = MakeProgramDir(program, false);
     StartedApp started({wxString::FromUTF8(ProgramIn(dir))});
     ASSERT_NE(started.frame(), nullptr);
     EXPECT_EQ(started.app().appDir, wxString::FromUTF8(dir + "/"));
@@ -161,8 +164,10 @@ TEST(Startup, NoArgumentsGivesANewDocument)
 TEST(Startup, DocumentArgumentIsOpened)
 {
     ScopedScriptedPrompter prompts;
-    const std::string document = WriteDocument(MakeTempDir("docs") + "/board.vxl");
-    StartedApp started({wxString::FromUTF8(ProgramIn(MakeProgramDir("program", false))),
+    const ScratchDir docs;
+    const ScratchDir program;
+    const std::string document = WriteDocument(docs.File("board.vxl"));
+    StartedApp started({wxString::FromUTF8(ProgramIn(MakeProgramDir(program, false))),
                         wxString::FromUTF8(document)});
     ASSERT_NE(started.frame(), nullptr);
     EXPECT_EQ(started.frame()->GetTitle(), "Vexal - " + wxString::FromUTF8(document));
@@ -174,11 +179,13 @@ TEST(Startup, DocumentArgumentIsOpened)
 
 TEST(Startup, SwitchBeforeADocumentIsNoSwitch)
 {
-    TempFolder keys;
-    ScopedEnv root(vxplatform::kKeyStoreRootVariable, keys.Path().c_str());
+    const ScratchDir keys;
+    const ScopedEnv root(vxplatform::kKeyStoreRootVariable, keys.Path());
     ScopedScriptedPrompter prompts;
-    const std::string document = WriteDocument(MakeTempDir("docs") + "/b.vxl");
-    StartedApp started({wxString::FromUTF8(ProgramIn(MakeProgramDir("program", false))), "/reg",
+    const ScratchDir docs;
+    const ScratchDir program;
+    const std::string document = WriteDocument(docs.File("b.vxl"));
+    StartedApp started({wxString::FromUTF8(ProgramIn(MakeProgramDir(program, false))), "/reg",
                         wxString::FromUTF8(document)});
     ASSERT_NE(started.frame(), nullptr);
     EXPECT_EQ(started.frame()->canvas->model.GetElementCount(), 1);
@@ -205,8 +212,9 @@ TEST(Startup, OtherSpellingsAreDocuments)
     {
         SCOPED_TRACE(c.name);
         ScopedScriptedPrompter prompts;
+        const ScratchDir program;
         StartedApp started(
-            {wxString::FromUTF8(ProgramIn(MakeProgramDir("program", false))), c.argument});
+            {wxString::FromUTF8(ProgramIn(MakeProgramDir(program, false))), c.argument});
         ASSERT_NE(started.frame(), nullptr);
         ASSERT_EQ(prompts.messages.size(), 1u);
         EXPECT_EQ(prompts.messages[0].message, "Couldn't open file !");
@@ -220,7 +228,8 @@ TEST(Startup, OtherSpellingsAreDocuments)
 
 TEST(Startup, RelativeProgramPathResolvesAgainstTheWorkingDirectory)
 {
-    const std::string dir = MakeProgramDir("program", false);
+    const ScratchDir program;
+    const std::string dir = MakeProgramDir(program, false);
     const fs::path parent = fs::path(dir).parent_path();
     const fs::path oldCwd = fs::current_path();
     fs::current_path(parent);
@@ -260,7 +269,8 @@ TEST(Startup, LanguageFollowsTheGermanFolder)
     {
         SCOPED_TRACE(c.name);
         ScopedScriptedPrompter prompts;
-        const std::string dir = MakeProgramDir("program", c.german);
+        const ScratchDir program;
+        const std::string dir = MakeProgramDir(program, c.german);
         StartedApp started({wxString::FromUTF8(ProgramIn(dir))});
         ASSERT_NE(started.frame(), nullptr);
         EXPECT_EQ(started.app().docName, wxString::FromUTF8(c.unnamed));

@@ -20,7 +20,7 @@ struct ViewCommands : testing::Test
 {
     void SetUp() override
     {
-        const std::string dir = MakeProgramDir("program", false);
+        const std::string dir = MakeProgramDir(programDir, false);
         started =
             std::make_unique<StartedApp>(std::vector<wxString>{wxString::FromUTF8(dir + "/vexal")});
         frame = started->frame();
@@ -50,6 +50,7 @@ struct ViewCommands : testing::Test
     }
 
     ScopedScriptedPrompter prompts;
+    ScratchDir programDir; // outlives the application
     std::unique_ptr<StartedApp> started;
     MyFrame* frame = nullptr;
     vxWindow* canvas = nullptr;

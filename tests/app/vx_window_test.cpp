@@ -269,7 +269,8 @@ TEST_F(CanvasFixture, SimulatorRunningRefusesDocumentChange)
 TEST_F(CanvasFixture, DocumentChangeDropsLoadedResults)
 {
     ScopedScriptedPrompter prompts;
-    const std::string resultPath = MakeTempDir("results") + "/run.raw";
+    const ScratchDir dir;
+    const std::string resultPath = dir.File("run.raw");
     WriteFile(resultPath, "Title: x\n");
     canvas->resultStream = std::make_unique<std::ifstream>(resultPath);
     canvas->model.results.values.Add(0.5);
@@ -317,7 +318,8 @@ TEST_F(CanvasFixture, LoadOfMissingFileLeavesAnEmptyModel)
 {
     canvas->model.AddElement();
     canvas->modified = true;
-    EXPECT_FALSE(canvas->LoadDocument(wxString::FromUTF8(MakeTempDir("missing") + "/no.vxl")));
+    const ScratchDir dir;
+    EXPECT_FALSE(canvas->LoadDocument(wxString::FromUTF8(dir.File("no.vxl"))));
     EXPECT_EQ(canvas->model.GetElementCount(), 0);
     EXPECT_FALSE(canvas->modified);
 }
@@ -327,7 +329,8 @@ TEST_F(CanvasFixture, LoadOfAFolderFailsLikeAMissingFile)
     // A folder opens as a stream on this platform but is no document.
     canvas->model.AddElement();
     canvas->modified = true;
-    EXPECT_FALSE(canvas->LoadDocument(wxString::FromUTF8(MakeTempDir("folder.vxl"))));
+    const ScratchDir dir;
+    EXPECT_FALSE(canvas->LoadDocument(wxString::FromUTF8(dir.Folder("folder.vxl"))));
     EXPECT_EQ(canvas->model.GetElementCount(), 0);
     EXPECT_FALSE(canvas->modified);
 }
@@ -342,7 +345,8 @@ TEST_F(CanvasFixture, SaveAndLoadRoundTrip)
     element->Lth = 0.148;
     canvas->model.timeRange = "1m 2";
     canvas->modified = true;
-    const std::string path = MakeTempDir("roundtrip") + "/model.vxl";
+    const ScratchDir dir;
+    const std::string path = dir.File("model.vxl");
     ASSERT_TRUE(canvas->SaveDocument(wxString::FromUTF8(path)));
     EXPECT_FALSE(canvas->modified);
     const std::string saved = ReadFile(path);
@@ -357,7 +361,7 @@ TEST_F(CanvasFixture, SaveAndLoadRoundTrip)
     EXPECT_EQ(nextCanvas->model.timeRange, "1m 2");
     EXPECT_FALSE(nextCanvas->modified);
     // Written again, the document is the same byte for byte.
-    const std::string again = MakeTempDir("roundtrip") + "/again.vxl";
+    const std::string again = dir.File("again.vxl");
     ASSERT_TRUE(nextCanvas->SaveDocument(wxString::FromUTF8(again)));
     EXPECT_EQ(ReadFile(again), saved);
     nextFrame->Destroy();

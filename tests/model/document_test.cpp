@@ -14,17 +14,18 @@
 #include <vector>
 
 #include "document.h"
+#include "german_locale.h"
 #include "model.h"
+#include "scratch_dir.h"
 
 namespace
 {
-// Every document goes through a real file, opened in binary mode as the canvas opens it. The
-// test's own name keeps tests that run side by side apart.
+// Every document goes through a real file, opened in binary mode as the canvas opens it, in a
+// scratch folder of the test process's own.
 std::string TempPath(const std::string& name)
 {
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    return ::testing::TempDir() + "vexal_document_" + test->test_suite_name() + "_" + test->name() +
-           "_" + name;
+    static const vexal_test::ScratchDir dir;
+    return dir.File(name);
 }
 
 std::string SaveToFile(const TModel& model, const std::string& name = "save.vxl")
@@ -35,18 +36,14 @@ std::string SaveToFile(const TModel& model, const std::string& name = "save.vxl"
         EXPECT_TRUE(out.good());
         model.Write(out);
     }
-    std::ifstream in(path, std::ios::in | std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return vexal_test::ReadFile(path);
 }
 
 // Loads bytes the way the canvas does: reset, then read from a file opened in binary mode.
 void LoadBytes(TModel& model, const std::string& bytes, const std::string& name = "load.vxl")
 {
     const std::string path = TempPath(name);
-    {
-        std::ofstream out(path, std::ios::out | std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
+    vexal_test::WriteFile(path, bytes);
     std::ifstream in(path, std::ios::in | std::ios::binary);
     ASSERT_TRUE(in.good());
     model.Reset();
@@ -162,28 +159,6 @@ struct CommaNumbers : std::numpunct<char>
     std::string do_grouping() const override { return "\3"; }
 };
 
-// The name of a locale with ',' as decimal point, generated into a temporary folder when the
-// system has none; empty when there is no way to get one.
-std::string CommaLocaleName()
-{
-    const char* names[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8"};
-    for (const char* n : names)
-        if (std::setlocale(LC_ALL, n) != nullptr)
-        {
-            std::setlocale(LC_ALL, "C");
-            return n;
-        }
-    const std::string dir = TempPath("locales");
-    const std::string cmd = "mkdir -p '" + dir + "' && localedef -i de_DE -f UTF-8 '" + dir +
-                            "/de_DE.UTF-8' >/dev/null 2>&1";
-    if (std::system(cmd.c_str()) != 0)
-        return std::string();
-    setenv("LOCPATH", dir.c_str(), 1);
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr)
-        return std::string();
-    std::setlocale(LC_ALL, "C");
-    return "de_DE.UTF-8";
-}
 } // namespace
 
 TEST(DocumentWriteTest, NewModelIsFiveLines)
@@ -298,7 +273,8 @@ TEST(DocumentLocaleTest, LocaleAndStreamSettingsDoNotMatter)
     }
     std::locale::global(previous);
 
-    const std::string commaName = CommaLocaleName();
+    const vexal_test::GermanLocale german;
+    const std::string commaName = german.Name();
     const bool haveCommaLocale = !commaName.empty();
     if (haveCommaLocale)
     {

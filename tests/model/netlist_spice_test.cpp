@@ -79,7 +79,7 @@ TEST(NetlistSimulation, SingleBlockSettlesAtHandPhysics)
                 : vexal_test::RunNgspice(vexal_test::ListingArguments(dir.File("x")), dir.Path());
         ASSERT_TRUE(run.started) << "simulator " << vexal_test::SimulatorProgram() << " not found";
         ASSERT_FALSE(run.timedOut);
-        ASSERT_EQ(run.exitStatus, 0) << vexal_test::ReadWholeFile(dir.File("ngspice.log"));
+        ASSERT_EQ(run.exitStatus, 0) << vexal_test::ReadFile(dir.File("ngspice.log"));
 
         std::ifstream in(dir.File(raw ? "x.raw" : "x.out"), std::ios::binary);
         ASSERT_TRUE(in);

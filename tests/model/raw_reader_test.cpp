@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "german_locale.h"
 #include "memory_limit.h"
 #include "results.h"
 #include "scratch_dir.h"
@@ -134,14 +135,15 @@ TEST(RawReaderParseValue, Table)
 
 TEST(RawReaderParseValue, IgnoresTheProgramLocale)
 {
+    const vexal_test::GermanLocale locale;
     const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
-    const bool german = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr ||
-                        std::setlocale(LC_NUMERIC, "de_DE") != nullptr;
+    const bool german =
+        locale.Available() && std::setlocale(LC_NUMERIC, locale.Name().c_str()) != nullptr;
     unsigned p = 0;
     const double v = TResults::ParseValue("\t2.5e+00", p);
     std::setlocale(LC_NUMERIC, saved.c_str());
     if (!german)
-        GTEST_SKIP() << "no German locale installed";
+        GTEST_SKIP() << "no German locale, installed or built with localedef";
     EXPECT_DOUBLE_EQ(v, 2.5);
     EXPECT_EQ(p, 8u);
 }

@@ -115,7 +115,7 @@ Outputs Simulate(const ScratchDir& dir, const SimCase& c)
     {
         EXPECT_TRUE(run.started) << "simulator " << vexal_test::SimulatorProgram() << " not found";
         EXPECT_FALSE(run.timedOut);
-        EXPECT_EQ(run.exitStatus, 0) << vexal_test::ReadWholeFile(dir.File("ngspice.log"));
+        EXPECT_EQ(run.exitStatus, 0) << vexal_test::ReadFile(dir.File("ngspice.log"));
     }
     return {dir.File("bin.raw"), dir.File("ascii.raw"), dir.File("list.out")};
 }
@@ -237,7 +237,7 @@ TEST(SimulatorResults, ListingHasPageBreaksTheReaderSkips)
     const Outputs files = Simulate(dir, c);
     if (HasFailure())
         return;
-    const std::string text = vexal_test::ReadWholeFile(files.listing);
+    const std::string text = vexal_test::ReadFile(files.listing);
     ASSERT_GT(std::count(text.begin(), text.end(), '\f'), 10);
 
     std::ifstream binIn(files.binaryRaw, std::ios::binary);

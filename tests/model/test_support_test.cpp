@@ -1,11 +1,15 @@
-// The shared test helpers: the simulator runner and the memory-limited child.
+// The shared test helpers: the simulator runner, the memory-limited child, scratch folders and
+// scoped environment variables.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <vector>
 
 #include "memory_limit.h"
 #include "ngspice_runner.h"
+#include "scoped_env.h"
 #include "scratch_dir.h"
 
 TEST(TestSupport, MemoryLimitCatchesAnAllocationBeyondIt)
@@ -36,11 +40,12 @@ TEST(TestSupport, ProgramArgumentsReachTheProgramUnchanged)
 TEST(TestSupport, EnvironmentIsControlled)
 {
     vexal_test::ScratchDir dir;
-    ::setenv("SPICE_ASCIIRAWFILE", "1", 1);
-    vexal_test::RunProgram("sh", {"-c", "echo \"[$SPICE_ASCIIRAWFILE][$EXTRA]\""}, dir.Path(),
-                           {"EXTRA=yes"}, 30, "env.log");
-    ::unsetenv("SPICE_ASCIIRAWFILE");
-    EXPECT_EQ(vexal_test::ReadWholeFile(dir.File("env.log")), "[][yes]\n");
+    {
+        vexal_test::ScopedEnv ascii("SPICE_ASCIIRAWFILE", "1");
+        vexal_test::RunProgram("sh", {"-c", "echo \"[$SPICE_ASCIIRAWFILE][$EXTRA]\""}, dir.Path(),
+                               {"EXTRA=yes"}, 30, "env.log");
+    }
+    EXPECT_EQ(vexal_test::ReadFile(dir.File("env.log")), "[][yes]\n");
 }
 
 TEST(TestSupport, HangingProgramIsKilled)
@@ -55,4 +60,47 @@ TEST(TestSupport, MissingProgramIsNotStarted)
 {
     vexal_test::ScratchDir dir;
     EXPECT_FALSE(vexal_test::RunProgram("no-such-program-vexal", {}, dir.Path(), {}, 5).started);
+}
+
+TEST(TestSupport, ScratchDirGoesWithEverythingInIt)
+{
+    std::string path;
+    {
+        vexal_test::ScratchDir dir;
+        path = dir.Path();
+        EXPECT_TRUE(std::filesystem::is_directory(path));
+        EXPECT_TRUE(std::filesystem::is_empty(path));
+        const std::string locked = dir.Folder("a/locked");
+        const std::string bytes("bytes\r\n\0tail", 12);
+        vexal_test::WriteFile(locked + "/file", bytes);
+        EXPECT_EQ(vexal_test::ReadFile(locked + "/file"), bytes);
+        // A test may leave a folder without write permission behind.
+        std::filesystem::permissions(locked, std::filesystem::perms::owner_read |
+                                                 std::filesystem::perms::owner_exec);
+        std::filesystem::permissions(dir.File("a"), std::filesystem::perms::none);
+        EXPECT_EQ(vexal_test::ReadFile(dir.File("missing")), "");
+        EXPECT_THROW(vexal_test::WriteFile(dir.File("missing/file"), "x"), std::runtime_error);
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(TestSupport, ScopedEnvRestoresTheVariable)
+{
+    const char* const name = "VEXAL_TEST_SCOPED_ENV";
+    ::unsetenv(name);
+    {
+        vexal_test::ScopedEnv set(name, "one");
+        EXPECT_STREQ(std::getenv(name), "one");
+        {
+            vexal_test::ScopedEnv unset(name, nullptr);
+            EXPECT_EQ(std::getenv(name), nullptr);
+        }
+        EXPECT_STREQ(std::getenv(name), "one");
+        {
+            vexal_test::ScopedEnv empty(name, "");
+            EXPECT_STREQ(std::getenv(name), "");
+        }
+        EXPECT_STREQ(std::getenv(name), "one");
+    }
+    EXPECT_EQ(std::getenv(name), nullptr);
 }

@@ -1,6 +1,7 @@
 #include "decimal_separator.h"
 
-#include "temp_folder.h"
+#include "german_locale.h"
+#include "scoped_env.h"
 
 #include "wx_printers.h"
 
@@ -9,35 +10,8 @@
 #include <clocale>
 #include <cstring>
 
-namespace
-{
-// The German locale when it is installed; otherwise it is compiled into a temporary folder
-// with localedef (found through LOCPATH), when the locale sources are there.
-class GermanLocale
-{
-public:
-    GermanLocale()
-    {
-        if (!DecimalSeparatorOfLocale("de_DE.UTF-8").empty())
-        {
-            m_available = true;
-            return;
-        }
-        const std::string target = m_folder / "de_DE.UTF-8";
-        const std::string command = "localedef -i de_DE -f UTF-8 '" + target + "' >/dev/null 2>&1";
-        if (std::system(command.c_str()) != 0)
-            return;
-        m_locpath.emplace("LOCPATH", m_folder.Path().string());
-        m_available = !DecimalSeparatorOfLocale("de_DE.UTF-8").empty();
-    }
-    bool Available() const { return m_available; }
-
-private:
-    TempFolder m_folder;
-    std::optional<ScopedEnv> m_locpath;
-    bool m_available = false;
-};
-} // namespace
+using vexal_test::GermanLocale;
+using vexal_test::ScopedEnv;
 
 TEST(DecimalSeparatorTest, LocaleNameFollowsTheEnvironmentOrder)
 {
@@ -86,10 +60,10 @@ TEST(DecimalSeparatorTest, GermanLocaleUsesACommaWithoutTouchingTheProcessLocale
     if (!german.Available())
         GTEST_SKIP() << "de_DE.UTF-8 is not installed and cannot be built";
     const std::string before = std::setlocale(LC_NUMERIC, nullptr);
-    EXPECT_EQ(DecimalSeparatorOfLocale("de_DE.UTF-8"), ",");
+    EXPECT_EQ(DecimalSeparatorOfLocale(german.Name()), ",");
     {
         ScopedEnv all("LC_ALL", nullptr);
-        ScopedEnv numeric("LC_NUMERIC", "de_DE.UTF-8");
+        ScopedEnv numeric("LC_NUMERIC", german.Name());
         EXPECT_EQ(GetUserDecimalSeparator(), ",");
     }
     EXPECT_EQ(std::setlocale(LC_NUMERIC, nullptr), before);

@@ -1,22 +1,25 @@
 #include "key_store.h"
 
-#include "temp_folder.h"
+#include "scoped_env.h"
+#include "scratch_dir.h"
 
 #include "wx_printers.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <filesystem>
 
 using namespace vxplatform;
+using namespace vexal_test;
+namespace fs = std::filesystem;
 
 namespace
 {
 class KeyStoreTest : public testing::Test
 {
 protected:
-    TempFolder folder;
-    ScopedEnv root{kKeyStoreRootVariable, folder / "classes"};
+    ScratchDir folder;
+    ScopedEnv root{kKeyStoreRootVariable, folder.File("classes")};
 
     void Create(const wxString& path)
     {
@@ -29,7 +32,7 @@ protected:
 
 TEST_F(KeyStoreTest, RootFollowsTheVariable)
 {
-    EXPECT_EQ(KeyStoreRoot(), folder / "classes");
+    EXPECT_EQ(KeyStoreRoot(), folder.File("classes"));
 }
 
 TEST_F(KeyStoreTest, RootDefaultsToTheUserDataFolder)
@@ -62,7 +65,7 @@ TEST_F(KeyStoreTest, CreateMakesTheKeyAndItsParents)
     EXPECT_TRUE(KeyExists("A\\B"));
     EXPECT_TRUE(KeyExists("A\\B\\C"));
     EXPECT_FALSE(KeyExists("A\\C"));
-    EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "classes" / "A" / "B" / "C"));
+    EXPECT_TRUE(fs::is_directory(folder.File("classes/A/B/C")));
 }
 
 TEST_F(KeyStoreTest, CreatingAnExistingKeyOpensItAndKeepsItsValues)
@@ -129,7 +132,8 @@ TEST_F(KeyStoreTest, SetValueOnAClosedOrDeletedKeyFails)
 
 TEST_F(KeyStoreTest, KeyNamesThatAreNotFolderNamesStayApart)
 {
-    const char* const names[] = {".", "..", "a/b", "50%", "%values", "%2F"};
+    const char* const names[] = {".",       "..",  "a/b",         "50%",
+                                 "%values", "%2F", "%values.tmp", ".%values.x1Yz9Q"};
     for (const char* name : names)
     {
         SCOPED_TRACE(name);
@@ -147,7 +151,7 @@ TEST_F(KeyStoreTest, KeyNamesThatAreNotFolderNamesStayApart)
         EXPECT_EQ(data, name);
     }
     // Nothing escaped the store's root.
-    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "b"));
+    EXPECT_FALSE(fs::exists(folder.File("b")));
     for (const char* name : names)
         EXPECT_TRUE(DeleteKey(wxString("Odd\\") + name)) << name;
     EXPECT_TRUE(DeleteKey("Odd"));
@@ -203,11 +207,34 @@ TEST_F(KeyStoreTest, DeletingAKeyWithSubKeysFailsAndKeepsIt)
     EXPECT_TRUE(DeleteKey("P"));
 }
 
+TEST_F(KeyStoreTest, TemporariesOfAnInterruptedWriteAreNoSubKeys)
+{
+    KeyHandle key;
+    ASSERT_TRUE(CreateKey("P", &key));
+    ASSERT_TRUE(SetKeyValue(key, "", "data"));
+    const std::string keyFolder = key.folder;
+    CloseKey(&key);
+    // What a write cut short by a crash leaves beside the values: the safe writer's temporary,
+    // or the temporary of earlier versions.
+    WriteFile(keyFolder + "/.%values.a1B2c3", "=half");
+    WriteFile(keyFolder + "/%values.tmp", "=half");
+    wxString data;
+    ASSERT_TRUE(QueryKeyValue("P", "", &data));
+    EXPECT_EQ(data, "data");
+    // A sub-key whose name looks like such a temporary is still a sub-key.
+    Create("P\\.%values.a1B2c3");
+    EXPECT_FALSE(DeleteKey("P"));
+    EXPECT_TRUE(DeleteKey("P\\.%values.a1B2c3"));
+    EXPECT_TRUE(DeleteKey("P"));
+    EXPECT_FALSE(KeyExists("P"));
+    EXPECT_FALSE(fs::exists(keyFolder));
+}
+
 TEST_F(KeyStoreTest, CreateFailsWhenTheRootCannotBeMade)
 {
     // A plain file where the root's parent folder should be.
-    std::ofstream(folder / "file") << "x";
-    ScopedEnv blocked(kKeyStoreRootVariable, folder / "file/classes");
+    folder.Write("file", "x");
+    ScopedEnv blocked(kKeyStoreRootVariable, folder.File("file/classes"));
     KeyHandle key;
     EXPECT_FALSE(CreateKey("A", &key));
     EXPECT_FALSE(DeleteKey("A"));

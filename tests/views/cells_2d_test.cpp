@@ -13,15 +13,14 @@ namespace
 // Draws the model into an SVG file fitted to 400 x 400 and answers the file's text.
 std::string RecordSvg(TModel& model)
 {
-    const std::string path = TempPath("cells.svg");
+    const ScratchDir dir;
+    const std::string path = dir.File("cells.svg");
     {
         wxSVGFileDC dc(path, 400, 400);
         model.Fit2D(0, 0, 400, 400);
         model.Draw2D(&dc);
     }
-    std::string svg = ReadFile(path);
-    std::remove(path.c_str());
-    return svg;
+    return ReadFile(path);
 }
 
 std::string Hex(const wxColour& c)

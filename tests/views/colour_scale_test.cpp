@@ -145,7 +145,8 @@ TEST(Legend, LabelsUseTheSeparatorAndTheScale)
         m.ambient = c.ambient;
         m.results.maximum = c.resultMax;
         m.scaleMax = c.userMax;
-        const std::string path = TempPath("legend.svg");
+        const ScratchDir dir;
+        const std::string path = dir.File("legend.svg");
         {
             wxSVGFileDC dc(path, 300, 460);
             int right = 300;
@@ -157,7 +158,6 @@ TEST(Legend, LabelsUseTheSeparatorAndTheScale)
             EXPECT_NE(std::string::npos, svg.find(s)) << s;
         for (const std::string& s : c.absent)
             EXPECT_EQ(std::string::npos, svg.find(s)) << s;
-        remove(path.c_str());
     }
 }
 

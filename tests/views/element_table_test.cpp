@@ -53,7 +53,8 @@ struct Recording
 
 Recording RecordTable(TModel& m, int x, int y, int mouseY, char separator, bool changedOnly)
 {
-    const std::string path = TempPath("table.svg");
+    const ScratchDir dir;
+    const std::string path = dir.File("table.svg");
     Recording r{};
     r.y = y;
     {
@@ -61,7 +62,6 @@ Recording RecordTable(TModel& m, int x, int y, int mouseY, char separator, bool 
         r.result = m.DrawTable(&dc, x, &r.y, mouseY, separator, changedOnly);
     }
     r.svg = ReadFile(path);
-    std::remove(path.c_str());
     return r;
 }
 

@@ -1,12 +1,7 @@
 #include "view_test_support.h"
 
-#include <wx/filename.h>
-
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <sstream>
-#include <unistd.h>
 
 TLayer* AddBox(TModel& model, const char* name, const TVector3& position,
                const TVector3& dimensions)
@@ -59,23 +54,6 @@ std::string ColourText(const wxColour& c)
 {
     std::ostringstream s;
     s << "(" << int(c.Red()) << ", " << int(c.Green()) << ", " << int(c.Blue()) << ")";
-    return s.str();
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::string TempPath(const std::string& stem)
-{
-    static int counter = 0;
-    std::ostringstream s;
-    s << wxFileName::GetTempDir().ToStdString() << "/vexal_views_" << getpid() << "_" << counter++
-      << "_" << stem;
     return s.str();
 }
 

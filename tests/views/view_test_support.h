@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model.h"
+#include "scratch_dir.h"
 
 #include <wx/bitmap.h>
 #include <wx/colour.h>
@@ -39,10 +40,9 @@ int CountColour(const wxImage& image, const wxColour& colour, int x0, int y0, in
 
 std::string ColourText(const wxColour& c);
 
-// Reads a whole text file.
-std::string ReadFile(const std::string& path);
-// A fresh file name in the temporary folder.
-std::string TempPath(const std::string& stem);
+// Files of the view tests lie in scratch folders.
+using vexal_test::ReadFile;
+using vexal_test::ScratchDir;
 
 // What an SVG recording holds, in drawing order.
 struct SvgText

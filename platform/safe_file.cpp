@@ -1,4 +1,4 @@
-#include "atomic_file.h"
+#include "safe_file.h"
 
 #include <cerrno>
 #include <climits>
@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace vxplatform
+{
 namespace
 {
 
@@ -52,12 +54,11 @@ mode_t NewFileMode()
 
 } // namespace
 
-bool ReplaceFileContents(const wxString& path, const std::string& bytes)
+bool ReplaceFileContents(const std::string& path, const std::string& bytes)
 {
-    const wxScopedCharBuffer fileName = path.fn_str();
-    if (fileName.length() == 0)
+    if (path.empty())
         return false;
-    const std::string target = ResolveTarget(fileName.data());
+    const std::string target = ResolveTarget(path);
 
     // The temporary file lies in the target's folder so that the rename cannot cross file
     // systems; its name starts with a dot to keep it out of file listings while it exists.
@@ -85,3 +86,13 @@ bool ReplaceFileContents(const wxString& path, const std::string& bytes)
         ::unlink(tempName.data());
     return ok;
 }
+
+bool ReplaceFileContents(const wxString& path, const std::string& bytes)
+{
+    const wxScopedCharBuffer fileName = path.fn_str();
+    if (fileName.length() == 0)
+        return false;
+    return ReplaceFileContents(std::string(fileName.data(), fileName.length()), bytes);
+}
+
+} // namespace vxplatform
