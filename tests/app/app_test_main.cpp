@@ -9,6 +9,8 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include "vexal_app.h"
+
 namespace vexal_test
 {
 void SetHomeDir(const std::string& home);
@@ -47,6 +49,9 @@ int main(int argc, char** argv)
     vexal_test::SetHomeDir(home);
 
     wxSetAssertHandler(FailOnAssert);
+    // As in the program, the application object exists before the library starts: what the
+    // start sets up (the desktop's printing system, for one) is not there while it is made.
+    wxApp::SetInstance(new Vexal);
     if (!wxEntryStart(argc, argv))
     {
         std::fprintf(stderr, "Cannot initialise the GUI library (is DISPLAY set?)\n");
