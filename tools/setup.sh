@@ -11,9 +11,11 @@ case "$mode" in
     *) echo "usage: $0 run [document] | test" >&2; exit 2 ;;
 esac
 
+# fonts-liberation2 stands in for Arial (same metrics), whose widths the element table is laid
+# out for.
 packages=(build-essential cmake pkg-config googletest libgtest-dev
           libwxgtk3.2-dev wx-common wx3.2-i18n libgl-dev libglu1-mesa-dev libgl1-mesa-dri
-          fonts-dejavu-core
+          fonts-dejavu-core fonts-liberation2
           gettext ngspice xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do
