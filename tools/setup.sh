@@ -15,6 +15,7 @@ esac
 # out for.
 packages=(build-essential cmake pkg-config googletest libgtest-dev
           libwxgtk3.2-dev wx-common wx3.2-i18n libgl-dev libglu1-mesa-dev libgl1-mesa-dri
+          libxcb1-dev
           fonts-dejavu-core fonts-liberation2
           gettext ngspice xvfb xauth)
 missing=()
@@ -33,8 +34,9 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j "$(nproc)"
 
 if [ "$mode" = test ]; then
-    # The GUI tests need an X display; a virtual one serves every test.
-    xvfb-run -a -s "-screen 0 1280x1024x24" \
+    # The GUI tests need an X display; a virtual one serves every test. It must not reset
+    # itself when its last client leaves: a test program connecting meanwhile is turned away.
+    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
         ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 else
     exec "$build/bin/vexal" "$@"

@@ -9,6 +9,7 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include "display_problem.h"
 #include "vexal_app.h"
 
 namespace vexal_test
@@ -54,7 +55,8 @@ int main(int argc, char** argv)
     wxApp::SetInstance(new Vexal);
     if (!wxEntryStart(argc, argv))
     {
-        std::fprintf(stderr, "Cannot initialise the GUI library (is DISPLAY set?)\n");
+        std::fprintf(stderr, "Cannot initialise the GUI library: %s\n",
+                     vexal_test::DisplayProblem().c_str());
         return 1;
     }
     // Library messages go to the test output instead of message boxes.
