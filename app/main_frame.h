@@ -39,7 +39,7 @@ public:
     void OnHelp(wxCommandEvent& event);
     void OnHistoryFile(wxCommandEvent& event);
 
-    // Printing (views/main_frame_print.cpp): one page with the canvas's 2-D view.
+    // Printing (main_frame_print.cpp): one page with the canvas's 2-D view.
     void OnPrint(wxCommandEvent& event);
     void OnPrintSetup(wxCommandEvent& event);
     void OnPrintPreview(wxCommandEvent& event);

@@ -42,21 +42,30 @@ void UseCatalogLanguage(const wxString& language)
 
 } // namespace
 
-Vexal::Vexal()
-{
-    wxPrintData printData;
-    printData.SetOrientation(wxLANDSCAPE);
-    wxPrintDialogData dialogData(printData);
-    printer = new wxPrinter(&dialogData);
-}
+Vexal::Vexal() = default;
 
 Vexal::~Vexal()
 {
     delete printer;
 }
 
+// The application object is made before the library starts, and only the start installs the
+// desktop's printing system. A printer made earlier would belong to the generic PostScript
+// printing, and its print data would be handed to the desktop's page set-up dialog, which takes
+// them for its own and crashes. So the one printer of the process is made here, once.
+void Vexal::MakePrinter()
+{
+    if (printer)
+        return;
+    wxPrintData printData;
+    printData.SetOrientation(wxLANDSCAPE);
+    wxPrintDialogData dialogData(printData);
+    printer = new wxPrinter(&dialogData);
+}
+
 bool Vexal::OnInit()
 {
+    MakePrinter();
     if (argc >= 2)
     {
         const wxString last = argv[argc - 1];

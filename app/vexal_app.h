@@ -26,8 +26,12 @@ public:
     wxLocale locale;
     wxString appDir;              // absolute program folder ending in "/"; empty after a switch
     wxString docName;             // the current document, or the translated "Unnamed"
-    wxPrinter* printer = nullptr; // owned; shared by print, print setup and preview
+    wxPrinter* printer = nullptr; // owned; shared by print, print setup and preview; made
+                                  // by the start-up, landscape at first
     wxHtmlHelpController help;
+
+private:
+    void MakePrinter();
 };
 
 wxDECLARE_APP(Vexal);

@@ -8,8 +8,10 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include "display_problem.h"
 #include "scoped_env.h"
 #include "scratch_dir.h"
+#include "vexal_app.h"
 
 namespace vexal_test
 {
@@ -43,9 +45,13 @@ int main(int argc, char** argv)
     vexal_test::SetHomeDir(home.Path());
 
     wxSetAssertHandler(FailOnAssert);
+    // As in the program, the application object exists before the library starts: what the
+    // start sets up (the desktop's printing system, for one) is not there while it is made.
+    wxApp::SetInstance(new Vexal);
     if (!wxEntryStart(argc, argv))
     {
-        std::fprintf(stderr, "Cannot initialise the GUI library (is DISPLAY set?)\n");
+        std::fprintf(stderr, "Cannot initialise the GUI library: %s\n",
+                     vexal_test::DisplayProblem().c_str());
         return 1;
     }
     // Library messages go to the test output instead of message boxes.

@@ -70,11 +70,24 @@ std::string MakeProgramDir(const ScratchDir& dir, bool withGerman)
     return dir.Path();
 }
 
-StartedApp::StartedApp(const std::vector<wxString>& args) : m_previous(wxApp::GetInstance())
+StartedApp::StartedApp(const std::vector<wxString>& args)
+    : m_app(nullptr), m_owned(true), m_previous(wxApp::GetInstance())
+{
+    // Made only now: a new application object makes itself the current one.
+    m_app = new Vexal;
+    Start(args);
+}
+
+StartedApp::StartedApp(Vexal& existing, const std::vector<wxString>& args)
+    : m_app(&existing), m_owned(false), m_previous(wxApp::GetInstance())
+{
+    Start(args);
+}
+
+void StartedApp::Start(const std::vector<wxString>& args)
 {
     for (const wxString& arg : args)
         m_args.push_back(arg.utf8_string());
-    m_app = new Vexal;
     wxApp::SetInstance(m_app);
 
     std::vector<char*> argv;
@@ -113,7 +126,8 @@ StartedApp::~StartedApp()
     }
     Pump();
     m_app->SetTopWindow(nullptr);
-    delete m_app;
+    if (m_owned)
+        delete m_app;
     wxApp::SetInstance(static_cast<wxAppConsole*>(m_previous));
     Pump();
 }

@@ -31,6 +31,8 @@ class StartedApp
 {
 public:
     explicit StartedApp(const std::vector<wxString>& args);
+    // Starts the given application object instead of a fresh one; it stays alive afterwards.
+    StartedApp(Vexal& existing, const std::vector<wxString>& args);
     ~StartedApp();
     StartedApp(const StartedApp&) = delete;
     StartedApp& operator=(const StartedApp&) = delete;
@@ -41,7 +43,10 @@ public:
     bool CloseFrame();
 
 private:
+    void Start(const std::vector<wxString>& args);
+
     Vexal* m_app;
+    bool m_owned;
     void* m_previous;
     std::vector<std::string> m_args;
 };

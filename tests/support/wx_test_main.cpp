@@ -9,6 +9,8 @@
 
 #include <cstring>
 
+#include "display_problem.h"
+
 namespace
 {
 void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
@@ -44,7 +46,8 @@ int main(int argc, char** argv)
     wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
     {
-        std::fprintf(stderr, "Cannot initialise wxWidgets (no X display?)\n");
+        std::fprintf(stderr, "Cannot initialise wxWidgets: %s\n",
+                     vexal_test::DisplayProblem().c_str());
         return 1;
     }
     wxSetAssertHandler(FailOnAssert);
