@@ -155,6 +155,9 @@ TestCanvas::TestCanvas() : m_appDir(wxString::FromUTF8(MakeTempDir("program") + 
     m_frame = new wxFrame(nullptr, wxID_ANY, "test");
     m_canvas = new vxWindow(m_frame, 2, &m_docName, &m_appDir);
     m_canvas->settings.materialPath = "vexal.txt";
+    // The canvas does not paint: painting checks the model, which sorts the element list, and
+    // the tests address elements by their place in the list.
+    m_canvas->Hide();
     m_frame->Show();
 }
 
