@@ -96,8 +96,7 @@ void CheckRadio(wxWindow* dialog, const char* name)
 }
 } // namespace
 
-AlignDlg::AlignDlg(wxWindow* parent, wxWindowID /*id*/, TModel* model, int picked)
-    : m_model(model)
+AlignDlg::AlignDlg(wxWindow* parent, wxWindowID /*id*/, TModel* model, int picked) : m_model(model)
 {
     if (!wxXmlResource::Get()->LoadDialog(this, parent, "dlgAlign"))
         wxFAIL_MSG("the resources lack \"dlgAlign\"");
@@ -186,8 +185,8 @@ void AlignDlg::OnOK(wxCommandEvent& /*event*/)
 {
     if (!InModel(m_model, m_reference))
     {
-        vxMessageBox(_("Reference element not selected !"), _("Error"),
-                     wxOK | wxICON_EXCLAMATION, this);
+        vxMessageBox(_("Reference element not selected !"), _("Error"), wxOK | wxICON_EXCLAMATION,
+                     this);
         return;
     }
     if (!InModel(m_model, m_alignElement))

@@ -37,7 +37,8 @@ std::string UserCodeset()
 // runs.
 const wxMBConv& UserConversion()
 {
-    static const std::unique_ptr<wxMBConv> conversion = []() -> std::unique_ptr<wxMBConv> {
+    static const std::unique_ptr<wxMBConv> conversion = []() -> std::unique_ptr<wxMBConv>
+    {
         const std::string codeset = UserCodeset();
         if (codeset == "UTF-8" || codeset == "utf8")
             return std::make_unique<wxMBConvStrictUTF8>();

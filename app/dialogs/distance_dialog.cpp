@@ -102,9 +102,8 @@ void VxDistanceDlg::OnOK(wxCommandEvent& /*event*/)
             break;
         if (answer == wxYES)
         {
-            const bool moveOthers =
-                vxMessageBox(_("Move other elements ?"), _("Move element"), wxYES_NO, nullptr) ==
-                wxYES;
+            const bool moveOthers = vxMessageBox(_("Move other elements ?"), _("Move element"),
+                                                 wxYES_NO, nullptr) == wxYES;
             m_model->CloseGap(i, j, limits, moveOthers);
             moved = true;
         }

@@ -28,15 +28,15 @@ private:
     // The material file's path from the setting.
     wxString MaterialFilePath() const;
 
-    wxTextCtrl* m_name;            // IDC_EDIT1
-    wxTextCtrl* m_position[3];     // IDC_EDIT2 .. IDC_EDIT4
-    wxTextCtrl* m_dimensions[3];   // IDC_EDIT5 .. IDC_EDIT7
-    wxTextCtrl* m_count[3];        // ID_ANZX .. ID_ANZZ
-    wxTextCtrl* m_distance[3];     // ID_DISTX .. ID_DISTZ
-    wxTextCtrl* m_conductivity;    // IDC_EDIT8
-    wxTextCtrl* m_heatCapacity;    // IDC_EDIT9
-    wxTextCtrl* m_density;         // IDC_EDIT10
-    wxTextCtrl* m_power;           // IDC_EDIT11
+    wxTextCtrl* m_name;          // IDC_EDIT1
+    wxTextCtrl* m_position[3];   // IDC_EDIT2 .. IDC_EDIT4
+    wxTextCtrl* m_dimensions[3]; // IDC_EDIT5 .. IDC_EDIT7
+    wxTextCtrl* m_count[3];      // ID_ANZX .. ID_ANZZ
+    wxTextCtrl* m_distance[3];   // ID_DISTX .. ID_DISTZ
+    wxTextCtrl* m_conductivity;  // IDC_EDIT8
+    wxTextCtrl* m_heatCapacity;  // IDC_EDIT9
+    wxTextCtrl* m_density;       // IDC_EDIT10
+    wxTextCtrl* m_power;         // IDC_EDIT11
     TLayer* m_element;
     wxString m_materialPath;
     wxString m_appDir;

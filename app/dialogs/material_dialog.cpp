@@ -62,16 +62,16 @@ std::string Field(const std::string& line, int field)
 
 TMatSelDlg::TMatSelDlg(wxWindow* parent, wxWindowID id, wxString* path, double* conductivity,
                        double* heatCapacity, double* density, wxString* name)
-    : TSelDlg(parent, id), m_path(path), m_conductivity(conductivity),
-      m_heatCapacity(heatCapacity), m_density(density), m_name(name)
+    : TSelDlg(parent, id), m_path(path), m_conductivity(conductivity), m_heatCapacity(heatCapacity),
+      m_density(density), m_name(name)
 {
     SetTitle(_("Select material"));
 
     std::ifstream in;
     if (!OpenMaterialFile(*m_path, in))
     {
-        vxMessageBox(_("Material property file not found !"), *m_path,
-                     wxOK | wxICON_EXCLAMATION, this);
+        vxMessageBox(_("Material property file not found !"), *m_path, wxOK | wxICON_EXCLAMATION,
+                     this);
         m_fileMissing = true;
         return;
     }

@@ -41,7 +41,8 @@ struct AlignDialog : testing::Test
     // Chooses the mode of each axis by its radio button, then presses OK.
     static DialogDriver::Action Modes(const char* x, const char* y, const char* z)
     {
-        return [x, y, z](wxDialog& dialog) {
+        return [x, y, z](wxDialog& dialog)
+        {
             ChooseRadio(dialog, x);
             ChooseRadio(dialog, y);
             ChooseRadio(dialog, z);
@@ -109,13 +110,13 @@ TEST_F(AlignDialog, ModesPlaceTheElementAgainstTheReferencesWholeArray)
     // A mode chosen and then taken back to "No change" leaves its axis alone; every axis starts
     // with "No change" at each opening.
     element->position = TVector3(1, 2, 3);
-    EXPECT_EQ(Run(1,
-                  {[](wxDialog& dialog) {
-                      ChooseRadio(dialog, "ID_XMIN");
-                      ChooseRadio(dialog, "ID_XKEEP");
-                      ChooseRadio(dialog, "ID_ZMIN");
-                      Press(dialog, wxID_OK);
-                  }}),
+    EXPECT_EQ(Run(1, {[](wxDialog& dialog)
+                      {
+                          ChooseRadio(dialog, "ID_XMIN");
+                          ChooseRadio(dialog, "ID_XKEEP");
+                          ChooseRadio(dialog, "ID_ZMIN");
+                          Press(dialog, wxID_OK);
+                      }}),
               wxID_OK);
     ExpectPosition(element, {1, 2, 30});
     EXPECT_TRUE(prompts.messages.empty());
@@ -138,7 +139,8 @@ TEST_F(AlignDialog, ExtentsOfSameElementAndOfEmptyArrays)
         SCOPED_TRACE(c.x);
         element->position = TVector3(5, 5, 5);
         // The same element in both roles, each chosen with its "Browse...".
-        EXPECT_EQ(Run(-1, {[&](wxDialog& dialog) {
+        EXPECT_EQ(Run(-1, {[&](wxDialog& dialog)
+                           {
                                Press(dialog, "ID_SELALIGNLAYER");
                                Press(dialog, "ID_SELREFLAYER");
                                Modes(c.x, c.y, c.z)(dialog);
@@ -159,17 +161,17 @@ TEST_F(AlignDialog, MissingElementsAreReportedAndNothingMoves)
     AlignDlg::lastReferenceName = "not there either";
 
     std::vector<bool> stayedOpen;
-    EXPECT_EQ(Run(-1,
-                  {[&](wxDialog& dialog) {
-                       ChooseRadio(dialog, "ID_XMIN");
-                       Press(dialog, wxID_OK); // neither element
-                       stayedOpen.push_back(dialog.IsModal());
-                       Press(dialog, "ID_SELREFLAYER");
-                       Press(dialog, wxID_OK); // reference only
-                       stayedOpen.push_back(dialog.IsModal());
-                       Press(dialog, wxID_CANCEL);
-                   },
-                   [](wxDialog& select) { ChooseEntry(select, 1); }}),
+    EXPECT_EQ(Run(-1, {[&](wxDialog& dialog)
+                       {
+                           ChooseRadio(dialog, "ID_XMIN");
+                           Press(dialog, wxID_OK); // neither element
+                           stayedOpen.push_back(dialog.IsModal());
+                           Press(dialog, "ID_SELREFLAYER");
+                           Press(dialog, wxID_OK); // reference only
+                           stayedOpen.push_back(dialog.IsModal());
+                           Press(dialog, wxID_CANCEL);
+                       },
+                       [](wxDialog& select) { ChooseEntry(select, 1); }}),
               wxID_CANCEL);
     EXPECT_EQ(stayedOpen, (std::vector<bool>{true, true}));
     ASSERT_EQ(prompts.messages.size(), 2u);
@@ -194,16 +196,19 @@ TEST_F(AlignDialog, RemembersTheChosenNamesForTheProgramsRun)
     // Browse for both; cancel the dialog. The names stay remembered.
     int preselectedAlign = -2;
     int preselectedReference = -2;
-    Run(-1, {[](wxDialog& dialog) {
+    Run(-1, {[](wxDialog& dialog)
+             {
                  Press(dialog, "ID_SELALIGNLAYER");
                  Press(dialog, "ID_SELREFLAYER");
                  Press(dialog, wxID_CANCEL);
              },
-             [&](wxDialog& select) {
+             [&](wxDialog& select)
+             {
                  preselectedAlign = ListOf(select)->GetSelection();
                  ChooseEntry(select, 2);
              },
-             [&](wxDialog& select) {
+             [&](wxDialog& select)
+             {
                  preselectedReference = ListOf(select)->GetSelection();
                  ChooseEntry(select, 1);
              }});
@@ -223,18 +228,19 @@ TEST_F(AlignDialog, RemembersTheChosenNamesForTheProgramsRun)
     TLayer* laterB = Add("B", {3, 3, 3}, {1, 1, 4});
     wxString alignShown, referenceShown;
     int preselected = -2;
-    EXPECT_EQ(Run(-1,
-                  {[&](wxDialog& dialog) {
-                       alignShown = GetText(dialog, "ID_ALIGNLAYER");
-                       referenceShown = GetText(dialog, "ID_REFLAYER");
-                       Press(dialog, "ID_SELREFLAYER");
-                       ChooseRadio(dialog, "ID_ZHIGHER");
-                       Press(dialog, wxID_OK);
-                   },
-                   [&](wxDialog& select) {
-                       preselected = ListOf(select)->GetSelection();
-                       Press(select, wxID_OK);
-                   }}),
+    EXPECT_EQ(Run(-1, {[&](wxDialog& dialog)
+                       {
+                           alignShown = GetText(dialog, "ID_ALIGNLAYER");
+                           referenceShown = GetText(dialog, "ID_REFLAYER");
+                           Press(dialog, "ID_SELREFLAYER");
+                           ChooseRadio(dialog, "ID_ZHIGHER");
+                           Press(dialog, wxID_OK);
+                       },
+                       [&](wxDialog& select)
+                       {
+                           preselected = ListOf(select)->GetSelection();
+                           Press(select, wxID_OK);
+                       }}),
               wxID_OK);
     EXPECT_EQ(alignShown, "C");
     EXPECT_EQ(referenceShown, "B");
@@ -254,7 +260,8 @@ TEST_F(AlignDialog, AtTheFirstOpeningAnElementWithoutNameIsTheElementToAlign)
     TLayer* unnamed = Add("", {0, 0, 0}, {1, 1, 1});
     TLayer* reference = Add("Ref", {0, 2, 0}, {1, 3, 1});
     bool hadAlign = false;
-    Run(-1, {[&](wxDialog& dialog) {
+    Run(-1, {[&](wxDialog& dialog)
+             {
                  // Both remembered names are empty: the align role is taken first.
                  Press(dialog, "ID_SELREFLAYER");
                  ChooseRadio(dialog, "ID_YHIGHER");

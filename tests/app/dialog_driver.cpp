@@ -1,10 +1,10 @@
 #include "dialog_driver.h"
 
 #include <gtest/gtest.h>
+#include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
-#include <wx/frame.h>
 #include <wx/xrc/xmlres.h>
 
 #include "app_test_support.h"
@@ -48,17 +48,19 @@ int DialogDriver::FilterEvent(wxEvent& event)
         m_actions.pop_front();
     }
     // The action runs inside the dialog's modal loop, once the dialog is up.
-    dialog->CallAfter([dialog, action]() {
-        if (action)
-            action(*dialog);
-        else
-            ADD_FAILURE() << "unexpected dialog \"" << dialog->GetTitle() << "\"";
-        if (dialog->IsModal())
+    dialog->CallAfter(
+        [dialog, action]()
         {
-            ADD_FAILURE() << "dialog \"" << dialog->GetTitle() << "\" left open";
-            dialog->EndModal(wxID_CANCEL);
-        }
-    });
+            if (action)
+                action(*dialog);
+            else
+                ADD_FAILURE() << "unexpected dialog \"" << dialog->GetTitle() << "\"";
+            if (dialog->IsModal())
+            {
+                ADD_FAILURE() << "dialog \"" << dialog->GetTitle() << "\" left open";
+                dialog->EndModal(wxID_CANCEL);
+            }
+        });
     return Event_Skip;
 }
 

@@ -27,22 +27,24 @@ struct DistanceDialog : testing::Test
         prompts.messages.clear();
         prompts.messageAnswers = std::move(answers);
         DialogDriver driver;
-        driver.Then([&](wxDialog& dialog) {
-            title = dialog.GetTitle();
-            const char* names[] = {"IDS_X", "IDS_Y", "IDS_Z"};
-            for (int i = 0; i < 3; ++i)
+        driver.Then(
+            [&](wxDialog& dialog)
             {
-                shown[i] = GetText(dialog, names[i]);
-                if (!typed[i].empty())
-                    SetText(dialog, names[i], typed[i]);
-            }
-            Press(dialog, wxID_OK);
-            if (dialog.IsModal())
-            {
-                stayedOpen = true;
-                Press(dialog, wxID_CANCEL);
-            }
-        });
+                title = dialog.GetTitle();
+                const char* names[] = {"IDS_X", "IDS_Y", "IDS_Z"};
+                for (int i = 0; i < 3; ++i)
+                {
+                    shown[i] = GetText(dialog, names[i]);
+                    if (!typed[i].empty())
+                        SetText(dialog, names[i], typed[i]);
+                }
+                Press(dialog, wxID_OK);
+                if (dialog.IsModal())
+                {
+                    stayedOpen = true;
+                    Press(dialog, wxID_CANCEL);
+                }
+            });
         auto* dialog = new VxDistanceDlg(canvas.get(), -1, &canvas->model);
         const int result = dialog->ShowModal();
         dialog->Destroy();

@@ -22,10 +22,10 @@ using namespace vexal_test;
 namespace
 {
 // The 17 controls in the order of the element's fields.
-const char* const kControls[] = {
-    "IDC_EDIT1", "IDC_EDIT2", "IDC_EDIT3", "IDC_EDIT4",  "IDC_EDIT5", "IDC_EDIT6",
-    "IDC_EDIT7", "IDC_EDIT8", "IDC_EDIT9", "IDC_EDIT10", "IDC_EDIT11", "ID_ANZX",
-    "ID_ANZY",   "ID_ANZZ",   "ID_DISTX",  "ID_DISTY",   "ID_DISTZ"};
+const char* const kControls[] = {"IDC_EDIT1",  "IDC_EDIT2", "IDC_EDIT3", "IDC_EDIT4", "IDC_EDIT5",
+                                 "IDC_EDIT6",  "IDC_EDIT7", "IDC_EDIT8", "IDC_EDIT9", "IDC_EDIT10",
+                                 "IDC_EDIT11", "ID_ANZX",   "ID_ANZY",   "ID_ANZZ",   "ID_DISTX",
+                                 "ID_DISTY",   "ID_DISTZ"};
 using Texts = std::array<wxString, 17>;
 
 Texts ReadControls(wxDialog& dialog)
@@ -51,9 +51,9 @@ struct Snapshot
 
     explicit Snapshot(const TLayer& e)
         : name(e.name), powerText(e.powerText), px(e.position.x), py(e.position.y),
-          pz(e.position.z), dx(e.dimensions.x), dy(e.dimensions.y), dz(e.dimensions.z),
-          lth(e.Lth), cth(e.Cth), density(e.density), sx(e.distance.x), sy(e.distance.y),
-          sz(e.distance.z), cx(e.countX), cy(e.countY), cz(e.countZ)
+          pz(e.position.z), dx(e.dimensions.x), dy(e.dimensions.y), dz(e.dimensions.z), lth(e.Lth),
+          cth(e.Cth), density(e.density), sx(e.distance.x), sy(e.distance.y), sz(e.distance.z),
+          cx(e.countX), cy(e.countY), cz(e.countZ)
     {
     }
     bool operator==(const Snapshot& o) const
@@ -99,7 +99,8 @@ struct ElementDialog : testing::Test
     // Opens the material selection from the element dialog.
     static DialogDriver::Action PressMaterial(Texts* before, Texts* after)
     {
-        return [before, after](wxDialog& dialog) {
+        return [before, after](wxDialog& dialog)
+        {
             if (before)
                 *before = ReadControls(dialog);
             Press(dialog, wxID_YES);
@@ -145,11 +146,12 @@ TEST_F(ElementDialog, ShowsTheElementWithTheUsersDecimalSeparator)
         canvas->decimalSep = c.separator;
         Texts shown;
         wxString title;
-        EXPECT_EQ(Edit({[&](wxDialog& dialog) {
-                      shown = ReadControls(dialog);
-                      title = dialog.GetTitle();
-                      Press(dialog, wxID_CANCEL);
-                  }}),
+        EXPECT_EQ(Edit({[&](wxDialog& dialog)
+                        {
+                            shown = ReadControls(dialog);
+                            title = dialog.GetTitle();
+                            Press(dialog, wxID_CANCEL);
+                        }}),
                   wxID_CANCEL);
         EXPECT_EQ(shown, c.expected);
         EXPECT_EQ(title, "Modify element");
@@ -160,13 +162,14 @@ TEST_F(ElementDialog, OkStoresEveryFieldAsTyped)
 {
     canvas->decimalSep = ",";
     const wxString longName = wxString::FromUTF8(kKuehlkoerper) + wxString('x', 45);
-    const Texts typed = {longName, " 2,25", "-1e1", "abc",    "4",      "5,5mm", "6",
-                         "0,237", "897",   "2,7e-6", "PWL(0 0, 1 2,5)", "2.5", "",
-                         "-1",    "1,5",   "",       "7"};
-    EXPECT_EQ(Edit({[&](wxDialog& dialog) {
-                  FillControls(dialog, typed);
-                  Press(dialog, wxID_OK);
-              }}),
+    const Texts typed = {
+        longName, " 2,25",           "-1e1", "abc", "4",  "5,5mm", "6", "0,237", "897",
+        "2,7e-6", "PWL(0 0, 1 2,5)", "2.5",  "",    "-1", "1,5",   "",  "7"};
+    EXPECT_EQ(Edit({[&](wxDialog& dialog)
+                    {
+                        FillControls(dialog, typed);
+                        Press(dialog, wxID_OK);
+                    }}),
               wxID_OK);
     EXPECT_TRUE(prompts.messages.empty());
     // The first 49 characters, counted as the user sees them.
@@ -216,15 +219,17 @@ TEST_F(ElementDialog, RefusedOkStaysOpenAndCancelLeavesTheElementAsItWas)
         SCOPED_TRACE(c.label);
         prompts.messages.clear();
         bool openAfterOk = false;
-        const int result = Edit({[&](wxDialog& dialog) {
-            // Every other field changed as well: none of it may reach the element.
-            FillControls(dialog, {"Other", "9", "9", "9", "9", "9", "9", "9", "9", "9", "V(9)",
-                                  "4", "4", "4", "9", "9", "9"});
-            SetText(dialog, kControls[c.control], c.text);
-            Press(dialog, wxID_OK);
-            openAfterOk = dialog.IsModal();
-            Press(dialog, wxID_CANCEL);
-        }});
+        const int result =
+            Edit({[&](wxDialog& dialog)
+                  {
+                      // Every other field changed as well: none of it may reach the element.
+                      FillControls(dialog, {"Other", "9", "9", "9", "9", "9", "9", "9", "9", "9",
+                                            "V(9)", "4", "4", "4", "9", "9", "9"});
+                      SetText(dialog, kControls[c.control], c.text);
+                      Press(dialog, wxID_OK);
+                      openAfterOk = dialog.IsModal();
+                      Press(dialog, wxID_CANCEL);
+                  }});
         EXPECT_EQ(result, wxID_CANCEL);
         EXPECT_TRUE(openAfterOk);
         ASSERT_EQ(prompts.messages.size(), 1u);
@@ -237,15 +242,16 @@ TEST_F(ElementDialog, RefusedOkStaysOpenAndCancelLeavesTheElementAsItWas)
 
     // The dimension check comes first; corrected values then go through.
     prompts.messages.clear();
-    EXPECT_EQ(Edit({[&](wxDialog& dialog) {
-                  SetText(dialog, "IDC_EDIT5", "0");
-                  SetText(dialog, "IDC_EDIT8", "0");
-                  Press(dialog, wxID_OK);
-                  SetText(dialog, "IDC_EDIT5", "3");
-                  Press(dialog, wxID_OK);
-                  SetText(dialog, "IDC_EDIT8", "0.2");
-                  Press(dialog, wxID_OK);
-              }}),
+    EXPECT_EQ(Edit({[&](wxDialog& dialog)
+                    {
+                        SetText(dialog, "IDC_EDIT5", "0");
+                        SetText(dialog, "IDC_EDIT8", "0");
+                        Press(dialog, wxID_OK);
+                        SetText(dialog, "IDC_EDIT5", "3");
+                        Press(dialog, wxID_OK);
+                        SetText(dialog, "IDC_EDIT8", "0.2");
+                        Press(dialog, wxID_OK);
+                    }}),
               wxID_OK);
     ASSERT_EQ(prompts.messages.size(), 2u);
     EXPECT_EQ(prompts.messages[0].message, "Dimensions must be > 0 !");
@@ -258,11 +264,12 @@ TEST_F(ElementDialog, TextBeyondAsciiSurvivesControlsElementAndDocument)
 {
     const wxString name = wxString::FromUTF8(kKuehlkoerper);
     const wxString power = wxString::FromUTF8("0.5 ; W\xc3\xa4rme \xe2\x82\xac");
-    EXPECT_EQ(Edit({[&](wxDialog& dialog) {
-                  SetText(dialog, "IDC_EDIT1", name);
-                  SetText(dialog, "IDC_EDIT11", power);
-                  Press(dialog, wxID_OK);
-              }}),
+    EXPECT_EQ(Edit({[&](wxDialog& dialog)
+                    {
+                        SetText(dialog, "IDC_EDIT1", name);
+                        SetText(dialog, "IDC_EDIT11", power);
+                        Press(dialog, wxID_OK);
+                    }}),
               wxID_OK);
     EXPECT_EQ(element->name, kKuehlkoerper);
 
@@ -275,10 +282,11 @@ TEST_F(ElementDialog, TextBeyondAsciiSurvivesControlsElementAndDocument)
     element = canvas->model.GetElement(0);
     EXPECT_EQ(element->name, kKuehlkoerper);
     Texts shown;
-    Edit({[&](wxDialog& dialog) {
-        shown = ReadControls(dialog);
-        Press(dialog, wxID_CANCEL);
-    }});
+    Edit({[&](wxDialog& dialog)
+          {
+              shown = ReadControls(dialog);
+              Press(dialog, wxID_CANCEL);
+          }});
     EXPECT_EQ(shown[0], name);
     EXPECT_EQ(shown[10], power);
 }
@@ -342,13 +350,15 @@ TEST_F(ElementDialog, MaterialFromTheShippedFileInTheModelsUnits)
         SCOPED_TRACE(c.material);
         std::vector<wxString> materials;
         Texts shown;
-        const int result = Edit({[&](wxDialog& dialog) {
+        const int result = Edit({[&](wxDialog& dialog)
+                                 {
                                      SetText(dialog, "IDC_EDIT1", "");
                                      Press(dialog, wxID_YES);
                                      shown = ReadControls(dialog);
                                      Press(dialog, wxID_OK);
                                  },
-                                 [&](wxDialog& select) {
+                                 [&](wxDialog& select)
+                                 {
                                      materials = Entries(select);
                                      EXPECT_EQ(ListOf(select)->GetSelection(), 0);
                                      const auto it =
@@ -377,7 +387,8 @@ TEST_F(ElementDialog, MaterialFillsTheNameOnlyWhenItIsEmpty)
     {
         SCOPED_TRACE(name);
         Texts after;
-        Edit({[&](wxDialog& dialog) {
+        Edit({[&](wxDialog& dialog)
+              {
                   SetText(dialog, "IDC_EDIT1", name);
                   Press(dialog, wxID_YES);
                   after = ReadControls(dialog);
@@ -422,13 +433,15 @@ TEST_F(ElementDialog, MaterialFileLinesAndFields)
         SCOPED_TRACE(c.name);
         std::vector<wxString> materials;
         Texts after;
-        Edit({[&](wxDialog& dialog) {
+        Edit({[&](wxDialog& dialog)
+              {
                   SetText(dialog, "IDC_EDIT1", "");
                   Press(dialog, wxID_YES);
                   after = ReadControls(dialog);
                   Press(dialog, wxID_CANCEL);
               },
-              [&](wxDialog& select) {
+              [&](wxDialog& select)
+              {
                   materials = Entries(select);
                   ChooseEntry(select, c.entry);
               }});
@@ -443,7 +456,8 @@ TEST_F(ElementDialog, MaterialFileLinesAndFields)
 
     // A material without values cannot be taken over into the element.
     prompts.messages.clear();
-    EXPECT_EQ(Edit({[&](wxDialog& dialog) {
+    EXPECT_EQ(Edit({[&](wxDialog& dialog)
+                    {
                         Press(dialog, wxID_YES);
                         Press(dialog, wxID_OK);
                         Press(dialog, wxID_CANCEL);
@@ -465,7 +479,8 @@ TEST_F(ElementDialog, MaterialSelectionCancelledOrEmptyChangesNothing)
     // A file of only the two header lines lists nothing; OK then takes nothing over.
     WriteMaterials("header\nheader\n");
     std::vector<wxString> materials = {"not read"};
-    Edit({PressMaterial(&before, &after), [&](wxDialog& select) {
+    Edit({PressMaterial(&before, &after), [&](wxDialog& select)
+          {
               materials = Entries(select);
               Press(select, wxID_OK);
           }});
@@ -519,7 +534,8 @@ TEST_F(ElementDialog, MaterialSettingWithAFolderPartIsUsedAsItIs)
     const wxString cwd = wxGetCwd();
     wxSetWorkingDirectory(wxString::FromUTF8(work));
     std::vector<wxString> materials;
-    Edit({PressMaterial(nullptr, nullptr), [&](wxDialog& select) {
+    Edit({PressMaterial(nullptr, nullptr), [&](wxDialog& select)
+          {
               materials = Entries(select);
               Press(select, wxID_CANCEL);
           }});

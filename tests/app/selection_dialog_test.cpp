@@ -4,8 +4,8 @@
 #include <wx/listbox.h>
 
 #include "dialog_driver.h"
-#include "model.h"
 #include "dialogs/selection_dialog.h"
+#include "model.h"
 #include "vx_window.h"
 
 using namespace vexal_test;
@@ -19,12 +19,14 @@ struct SelectionDialog : testing::Test
     int Run(int* selection, DialogDriver::Action action)
     {
         DialogDriver driver;
-        driver.Then([&, action](wxDialog& dialog) {
-            entries = Entries(dialog);
-            wxListBox* list = ListOf(dialog);
-            shownSelection = list != nullptr ? list->GetSelection() : -2;
-            action(dialog);
-        });
+        driver.Then(
+            [&, action](wxDialog& dialog)
+            {
+                entries = Entries(dialog);
+                wxListBox* list = ListOf(dialog);
+                shownSelection = list != nullptr ? list->GetSelection() : -2;
+                action(dialog);
+            });
         auto* dialog = new TLySelDlg(canvas.get(), -1, &canvas->model, selection);
         dialog->SetTitle("Pick");
         const int result = dialog->ShowModal();
@@ -59,11 +61,11 @@ struct ChoiceCase
 TEST_F(SelectionDialog, ListsPrimaryNamesInListOrderAndReturnsTheAbsoluteIndex)
 {
     TLayer* a = Add("Board");
-    AddCopy(a, "Board");       // index 1: an array copy before a primary
-    Add("Chip");               // index 2, list position 1
-    AddCopy(a, "Copy only");   // index 3: never listed
-    Add("Chip");               // index 4, list position 2, same name as index 2
-    Add("");                   // index 5, list position 3
+    AddCopy(a, "Board");             // index 1: an array copy before a primary
+    Add("Chip");                     // index 2, list position 1
+    AddCopy(a, "Copy only");         // index 3: never listed
+    Add("Chip");                     // index 4, list position 2, same name as index 2
+    Add("");                         // index 5, list position 3
     Add("K\xc3\xbchlk\xc3\xb6rper"); // index 6, list position 4
 
     // clang-format off
@@ -81,12 +83,14 @@ TEST_F(SelectionDialog, ListsPrimaryNamesInListOrderAndReturnsTheAbsoluteIndex)
     {
         SCOPED_TRACE(c.label);
         int selection = c.preselect;
-        const int result = Run(&selection, [&](wxDialog& dialog) {
-            if (c.doubleClick)
-                DoubleClickEntry(dialog, c.choose);
-            else
-                ChooseEntry(dialog, c.choose);
-        });
+        const int result = Run(&selection,
+                               [&](wxDialog& dialog)
+                               {
+                                   if (c.doubleClick)
+                                       DoubleClickEntry(dialog, c.choose);
+                                   else
+                                       ChooseEntry(dialog, c.choose);
+                               });
         EXPECT_EQ(result, wxID_OK);
         EXPECT_EQ(selection, c.expected);
         const std::vector<wxString> expectedEntries = {
@@ -111,7 +115,8 @@ TEST_F(SelectionDialog, CancelWritesNothing)
     Add("B");
     int selection = 1;
     EXPECT_EQ(Run(&selection,
-                  [](wxDialog& dialog) {
+                  [](wxDialog& dialog)
+                  {
                       ListOf(dialog)->SetSelection(0);
                       Press(dialog, wxID_CANCEL);
                   }),
