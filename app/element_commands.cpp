@@ -6,6 +6,7 @@
 
 #include <wx/process.h>
 
+#include "dialogs/dialog_text.h"
 #include "dialogs/element_dialog.h"
 #include "dialogs/selection_dialog.h"
 
@@ -15,7 +16,7 @@ namespace
 // or stays -1 when none was chosen.
 int SelectElement(vxWindow* canvas, const wxString& title)
 {
-    auto* select = new TLySelDlg(canvas, wxID_ANY, &canvas->model, &canvas->picked);
+    auto* select = new TLySelDlg(DialogParent(canvas), wxID_ANY, &canvas->model, &canvas->picked);
     select->SetTitle(title);
     const int result = select->ShowModal();
     select->Destroy();
@@ -32,7 +33,8 @@ TLayer* PickedElement(const vxWindow& canvas)
 
 int vxWindow::EditElement(TLayer* element)
 {
-    auto* dialog = new TElementDlg(this, wxID_ANY, element, settings.materialPath, appDir);
+    auto* dialog =
+        new TElementDlg(DialogParent(this), wxID_ANY, element, settings.materialPath, appDir);
     const int result = dialog->ShowModal();
     dialog->Destroy();
     return result;

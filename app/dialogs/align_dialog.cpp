@@ -236,7 +236,7 @@ void AlignDlg::OnOK(wxCommandEvent& /*event*/)
 
 void vxWindow::OnAlignElement(wxCommandEvent& /*event*/)
 {
-    auto* dialog = new AlignDlg(this, wxID_ANY, &model, picked);
+    auto* dialog = new AlignDlg(DialogParent(this), wxID_ANY, &model, picked);
     dialog->SetTitle(_("Align elements"));
     const int result = dialog->ShowModal();
     dialog->Destroy();

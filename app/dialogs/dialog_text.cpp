@@ -10,6 +10,7 @@
 #include <stdlib.h>
 
 #include <wx/strconv.h>
+#include <wx/toplevel.h>
 #include <wx/window.h>
 
 #include "vx_window.h"
@@ -193,8 +194,21 @@ vxWindow* CanvasOf(wxWindow* window)
     {
         if (auto* canvas = dynamic_cast<vxWindow*>(w))
             return canvas;
+        if (!w->IsTopLevel())
+            continue;
+        for (wxWindow* child : w->GetChildren())
+        {
+            if (auto* canvas = dynamic_cast<vxWindow*>(child))
+                return canvas;
+        }
     }
     return nullptr;
+}
+
+wxWindow* DialogParent(vxWindow* canvas)
+{
+    wxWindow* frame = wxGetTopLevelParent(canvas);
+    return frame != nullptr ? frame : canvas;
 }
 
 wxString NumberText(double value, const vxWindow* canvas, const char* format)

@@ -31,9 +31,16 @@ double ParseDouble(const wxString& text);
 /// The integer at the start of a text as atoi reads it, saturated to the range of int.
 int ParseInt(const wxString& text);
 
-/// The model canvas that a dialog belongs to: the window itself or the nearest of its parents
-/// that is the canvas; null when there is none.
+/// The model canvas that a dialog belongs to: the window itself, the nearest of its parents that
+/// is the canvas, or the canvas among the children of a top-level parent (the frame); null when
+/// there is none.
 vxWindow* CanvasOf(wxWindow* window);
+
+/// The parent for the dialogs of the canvas's commands: the canvas's frame. A dialog whose parent
+/// is the OpenGL canvas itself makes the canvas's drawing area a native window, after which its
+/// 2-D painting no longer reaches the screen (GTK 3 on X11); the dialogs find the canvas through
+/// CanvasOf all the same.
+wxWindow* DialogParent(vxWindow* canvas);
 
 /// A number formatted with a C format ("%1G" unless given), shown with the canvas's decimal
 /// separator.

@@ -113,7 +113,7 @@ void VxDistanceDlg::OnOK(wxCommandEvent& /*event*/)
 
 void vxWindow::OnCheckDistances(wxCommandEvent& /*event*/)
 {
-    auto* dialog = new VxDistanceDlg(this, wxID_ANY, &model);
+    auto* dialog = new VxDistanceDlg(DialogParent(this), wxID_ANY, &model);
     const int result = dialog->ShowModal();
     dialog->Destroy();
     if (result == wxID_OK)

@@ -427,3 +427,93 @@ TEST_F(ElementCommands, CheckDistancesRebuildsOnlyWhenSomethingMoved)
     EXPECT_EQ(canvas->picked, 0);
     EXPECT_TRUE(canvas->model.checked);
 }
+
+TEST_F(ElementCommands, AssemblyBuiltFromNothingSurvivesSaveAndReopen)
+{
+    // New element with aluminium from the material file.
+    Command("IDS_ADDLAYER", {[](wxDialog& dialog)
+                             {
+                                 SetText(dialog, "IDC_EDIT1", "");
+                                 SetText(dialog, "IDC_EDIT5", "20");
+                                 SetText(dialog, "IDC_EDIT6", "30");
+                                 SetText(dialog, "IDC_EDIT7", "2");
+                                 SetText(dialog, "IDC_EDIT11", "1.5");
+                                 Press(dialog, wxID_YES);
+                                 Press(dialog, wxID_OK);
+                             },
+                             Choose("Aluminium")});
+    EXPECT_EQ(titles, (std::vector<wxString>{"Modify element", "Select material"}));
+    // The copy, renamed, aligned above the first.
+    Command("IDS_COPYLAYER", {Choose("Aluminium"),
+                              Fill({{"IDC_EDIT1", wxString::FromUTF8("K\xc3\xbchlk\xc3\xb6rper")},
+                                    {"IDC_EDIT7", "5"}})});
+    Command("IDS_ALIGNLAYERS",
+            {[](wxDialog& dialog)
+             {
+                 Press(dialog, "ID_SELALIGNLAYER");
+                 Press(dialog, "ID_SELREFLAYER");
+                 ChooseRadio(dialog, "ID_ZHIGHER");
+                 ChooseRadio(dialog, "ID_XCENTER");
+                 Press(dialog, wxID_OK);
+             },
+             Choose(wxString::FromUTF8("K\xc3\xbchlk\xc3\xb6rper")), Choose("Aluminium")});
+    EXPECT_TRUE(prompts.messages.empty());
+    ASSERT_EQ(canvas->model.GetElementCount(), 2);
+
+    const std::string path = MakeTempDir("documents") + "/assembly.vxl";
+    prompts.fileAnswers.push_back(wxString::FromUTF8(path));
+    {
+        wxCommandEvent save(wxEVT_MENU, wxID_SAVEAS);
+        frame->HandleWindowEvent(save);
+        Pump();
+    }
+    EXPECT_FALSE(canvas->modified);
+    EXPECT_FALSE(MenuEnabled(wxID_SAVE));
+
+    frame->OpenFile(wxString::FromUTF8(path));
+    ASSERT_EQ(canvas->model.GetElementCount(), 2);
+    const TLayer* aluminium = Named("Aluminium");
+    const TLayer* lid = Named("K\xc3\xbchlk\xc3\xb6rper");
+    ASSERT_NE(aluminium, nullptr);
+    ASSERT_NE(lid, nullptr);
+    EXPECT_DOUBLE_EQ(aluminium->Lth, 0.237);
+    EXPECT_DOUBLE_EQ(aluminium->Cth, 897);
+    EXPECT_DOUBLE_EQ(aluminium->density, 2.7e-6);
+    EXPECT_EQ(aluminium->powerText, "1.5");
+    EXPECT_DOUBLE_EQ(aluminium->dimensions.x, 20);
+    EXPECT_DOUBLE_EQ(aluminium->dimensions.z, 2);
+    EXPECT_DOUBLE_EQ(lid->dimensions.z, 5);
+    EXPECT_DOUBLE_EQ(lid->Lth, 0.237);
+    EXPECT_DOUBLE_EQ(lid->position.x, aluminium->position.x);
+    EXPECT_DOUBLE_EQ(lid->position.z, aluminium->position.z + 2);
+    // The document holds the name in the user's encoding, UTF-8 here.
+    EXPECT_NE(ReadFile(path).find("Name K\xc3\xbchlk\xc3\xb6rper\r\n"), std::string::npos);
+}
+
+TEST_F(ElementCommands, DialogsOfTheCommandsUseTheCanvasDecimalSeparator)
+{
+    TLayer* a = Add("A", {1.5, 0, 0}, {1, 1, 1});
+    canvas->decimalSep = ",";
+    wxString shown;
+    wxWindow* parentOfDialog = nullptr;
+    canvas->picked = IndexOf(a);
+    Command("IDS_MODIFYLAYER", {[&](wxDialog& dialog)
+                                {
+                                    shown = GetText(dialog, "IDC_EDIT2");
+                                    parentOfDialog = dialog.GetParent();
+                                    SetText(dialog, "IDC_EDIT2", "2,75");
+                                    Press(dialog, wxID_OK);
+                                }});
+    EXPECT_EQ(shown, "1,5");
+    EXPECT_EQ(a->position.x, 2.75);
+    // The dialog belongs to the frame and finds the canvas there.
+    EXPECT_EQ(parentOfDialog, frame);
+
+    wxString limit;
+    Command("IDS_CHECKDIST", {[&](wxDialog& dialog)
+                              {
+                                  limit = GetText(dialog, "IDS_X");
+                                  Press(dialog, wxID_CANCEL);
+                              }});
+    EXPECT_EQ(limit, "0,1");
+}
