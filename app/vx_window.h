@@ -80,6 +80,24 @@ public:
     void OnUpdateElementTable(wxUpdateUIEvent& event);
     void OnUpdateShowGrid(wxUpdateUIEvent& event);
 
+    // Element commands and their dialog, the align and small-distance commands, and the
+    // update-UI handlers that enable every command the canvas serves (app/element_commands.cpp,
+    // app/dialogs/). EditElement shows the element dialog on the element and returns its result;
+    // the caller rebuilds the model.
+    int EditElement(TLayer* element);
+    void OnNewElement(wxCommandEvent& event);
+    void OnCopyElement(wxCommandEvent& event);
+    void OnDeleteElement(wxCommandEvent& event);
+    void OnModifyElement(wxCommandEvent& event);
+    void OnAlignElement(wxCommandEvent& event);
+    void OnCheckDistances(wxCommandEvent& event);
+    void OnUpdateCopy(wxUpdateUIEvent& event);
+    void OnUpdateIdle(wxUpdateUIEvent& event);
+    void OnUpdateElementCommand(wxUpdateUIEvent& event);
+    void OnUpdateLoadResults(wxUpdateUIEvent& event);
+    void OnUpdateResultCommand(wxUpdateUIEvent& event);
+    void OnUpdateViewOptions(wxUpdateUIEvent& event);
+
     int tableShown = 1;
     int pressRow = 0;
     bool leftDrag = false;

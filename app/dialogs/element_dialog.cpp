@@ -1,0 +1,165 @@
+#include "element_dialog.h"
+
+#include <cmath>
+
+#include <wx/filename.h>
+#include <wx/textctrl.h>
+#include <wx/xrc/xmlres.h>
+
+#include "dialog_text.h"
+#include "material_dialog.h"
+#include "model.h"
+#include "prompts.h"
+#include "vx_window.h"
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(TElementDlg, wxDialog)
+    EVT_BUTTON(wxID_OK,     TElementDlg::OnOK)
+    EVT_BUTTON(wxID_YES,    TElementDlg::OnMaterial)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+namespace
+{
+// Longer names are cut to this many characters.
+const size_t kMaxNameLength = 49;
+
+wxTextCtrl* FindText(wxWindow* dialog, const char* name)
+{
+    return wxDynamicCast(dialog->FindWindow(wxXmlResource::GetXRCID(name)), wxTextCtrl);
+}
+
+// A dimension or material value the model can work with.
+bool IsPositive(double value)
+{
+    return std::isfinite(value) && value > 0.0;
+}
+
+TVector3 ReadVector(wxTextCtrl* const controls[3], const vxWindow* canvas)
+{
+    return TVector3(ReadNumber(controls[0]->GetValue(), canvas),
+                    ReadNumber(controls[1]->GetValue(), canvas),
+                    ReadNumber(controls[2]->GetValue(), canvas));
+}
+
+void ShowVector(wxTextCtrl* const controls[3], const TVector3& v, const vxWindow* canvas)
+{
+    controls[0]->SetValue(NumberText(v.x, canvas));
+    controls[1]->SetValue(NumberText(v.y, canvas));
+    controls[2]->SetValue(NumberText(v.z, canvas));
+}
+} // namespace
+
+TElementDlg::TElementDlg(wxWindow* parent, wxWindowID /*id*/, TLayer* element,
+                         const wxString& materialPath, const wxString& appDir)
+    : m_element(element), m_materialPath(materialPath), m_appDir(appDir)
+{
+    if (!wxXmlResource::Get()->LoadDialog(this, parent, "dlgLayer"))
+        wxFAIL_MSG("the resources lack \"dlgLayer\"");
+    SetTitle(_("Modify element"));
+
+    m_name = FindText(this, "IDC_EDIT1");
+    m_position[0] = FindText(this, "IDC_EDIT2");
+    m_position[1] = FindText(this, "IDC_EDIT3");
+    m_position[2] = FindText(this, "IDC_EDIT4");
+    m_dimensions[0] = FindText(this, "IDC_EDIT5");
+    m_dimensions[1] = FindText(this, "IDC_EDIT6");
+    m_dimensions[2] = FindText(this, "IDC_EDIT7");
+    m_conductivity = FindText(this, "IDC_EDIT8");
+    m_heatCapacity = FindText(this, "IDC_EDIT9");
+    m_density = FindText(this, "IDC_EDIT10");
+    m_power = FindText(this, "IDC_EDIT11");
+    m_count[0] = FindText(this, "ID_ANZX");
+    m_count[1] = FindText(this, "ID_ANZY");
+    m_count[2] = FindText(this, "ID_ANZZ");
+    m_distance[0] = FindText(this, "ID_DISTX");
+    m_distance[1] = FindText(this, "ID_DISTY");
+    m_distance[2] = FindText(this, "ID_DISTZ");
+
+    const vxWindow* canvas = CanvasOf(parent);
+    m_name->SetValue(DisplayText(element->name));
+    ShowVector(m_position, element->position, canvas);
+    ShowVector(m_dimensions, element->dimensions, canvas);
+    m_conductivity->SetValue(NumberText(element->Lth, canvas));
+    m_heatCapacity->SetValue(NumberText(element->Cth, canvas));
+    m_density->SetValue(NumberText(element->density, canvas));
+    m_power->SetValue(LocaleText(DisplayText(element->powerText), canvas));
+    m_count[0]->SetValue(wxString::Format("%i", element->countX));
+    m_count[1]->SetValue(wxString::Format("%i", element->countY));
+    m_count[2]->SetValue(wxString::Format("%i", element->countZ));
+    ShowVector(m_distance, element->distance, canvas);
+}
+
+TElementDlg::~TElementDlg() = default;
+
+wxString TElementDlg::MaterialFilePath() const
+{
+    if (!wxPathOnly(m_materialPath).empty())
+        return m_materialPath;
+    return m_appDir + m_materialPath;
+}
+
+void TElementDlg::OnMaterial(wxCommandEvent& /*event*/)
+{
+    const vxWindow* canvas = CanvasOf(this);
+    wxString path = MaterialFilePath();
+    double conductivity = ReadNumber(m_conductivity->GetValue(), canvas);
+    double heatCapacity = ReadNumber(m_heatCapacity->GetValue(), canvas);
+    double density = ReadNumber(m_density->GetValue(), canvas);
+    wxString materialName;
+
+    // The selection is modal over this dialog, so it opens in front of it.
+    auto* select = new TMatSelDlg(this, wxID_ANY, &path, &conductivity, &heatCapacity, &density,
+                                  &materialName);
+    select->SetTitle(_("Select material"));
+    const int result = select->ShowModal();
+    select->Destroy();
+
+    if (result == wxID_OK)
+    {
+        m_conductivity->SetValue(NumberText(conductivity, canvas));
+        m_heatCapacity->SetValue(NumberText(heatCapacity, canvas));
+        m_density->SetValue(NumberText(density, canvas));
+        if (m_name->GetValue().length() == 0)
+            m_name->SetValue(materialName);
+    }
+    SetFocus();
+}
+
+void TElementDlg::OnOK(wxCommandEvent& /*event*/)
+{
+    // Everything is read and checked first, so that a refused OK followed by Cancel leaves the
+    // element as it was when the dialog opened.
+    const vxWindow* canvas = CanvasOf(this);
+    const TVector3 position = ReadVector(m_position, canvas);
+    const TVector3 dimensions = ReadVector(m_dimensions, canvas);
+    const double conductivity = ReadNumber(m_conductivity->GetValue(), canvas);
+    const double heatCapacity = ReadNumber(m_heatCapacity->GetValue(), canvas);
+    const double density = ReadNumber(m_density->GetValue(), canvas);
+    const TVector3 distance = ReadVector(m_distance, canvas);
+
+    if (!IsPositive(dimensions.x) || !IsPositive(dimensions.y) || !IsPositive(dimensions.z))
+    {
+        vxMessageBox(_("Dimensions must be > 0 !"), _("Error"), wxOK | wxICON_EXCLAMATION, this);
+        return;
+    }
+    if (!IsPositive(conductivity) || !IsPositive(heatCapacity) || !IsPositive(density))
+    {
+        vxMessageBox(_("Material properties must be > 0 !"), _("Error"), wxOK | wxICON_EXCLAMATION,
+                     this);
+        return;
+    }
+
+    m_element->name = StoredText(m_name->GetValue().Left(kMaxNameLength));
+    m_element->position = position;
+    m_element->dimensions = dimensions;
+    m_element->Lth = conductivity;
+    m_element->Cth = heatCapacity;
+    m_element->density = density;
+    m_element->powerText = StoredText(PointText(m_power->GetValue(), canvas));
+    m_element->countX = ParseInt(m_count[0]->GetValue());
+    m_element->countY = ParseInt(m_count[1]->GetValue());
+    m_element->countZ = ParseInt(m_count[2]->GetValue());
+    m_element->distance = distance;
+    EndModal(wxID_OK);
+}

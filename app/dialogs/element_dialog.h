@@ -1,0 +1,45 @@
+// The element dialog: every property of one primary element (name, position, dimensions, array
+// count and distance, material values, power text), with a material selection from the material
+// property file. It writes into the element it was given and nothing else.
+#pragma once
+
+#include <wx/dialog.h>
+
+class TLayer;
+class wxTextCtrl;
+
+class TElementDlg : public wxDialog
+{
+public:
+    // materialPath is the material file setting: used as it is when it has a folder part, else
+    // taken in the program folder appDir (which ends with "/").
+    TElementDlg(wxWindow* parent, wxWindowID id, TLayer* element, const wxString& materialPath,
+                const wxString& appDir);
+    ~TElementDlg() override;
+
+    // Takes over the values of a material chosen from the material property file; the name only
+    // when the name field is empty.
+    void OnMaterial(wxCommandEvent& event);
+    // Stores the fields into the element and ends with wxID_OK, unless a dimension or a material
+    // value is not above 0: then it says so, stays open and leaves the element as it was.
+    void OnOK(wxCommandEvent& event);
+
+private:
+    // The material file's path from the setting.
+    wxString MaterialFilePath() const;
+
+    wxTextCtrl* m_name;          // IDC_EDIT1
+    wxTextCtrl* m_position[3];   // IDC_EDIT2 .. IDC_EDIT4
+    wxTextCtrl* m_dimensions[3]; // IDC_EDIT5 .. IDC_EDIT7
+    wxTextCtrl* m_count[3];      // ID_ANZX .. ID_ANZZ
+    wxTextCtrl* m_distance[3];   // ID_DISTX .. ID_DISTZ
+    wxTextCtrl* m_conductivity;  // IDC_EDIT8
+    wxTextCtrl* m_heatCapacity;  // IDC_EDIT9
+    wxTextCtrl* m_density;       // IDC_EDIT10
+    wxTextCtrl* m_power;         // IDC_EDIT11
+    TLayer* m_element;
+    wxString m_materialPath;
+    wxString m_appDir;
+
+    wxDECLARE_EVENT_TABLE();
+};

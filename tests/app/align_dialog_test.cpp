@@ -1,0 +1,276 @@
+// The align dialog: the six modes per axis on whole arrays, the checks, the element choice and
+// the names it remembers for the program's run.
+#include <gtest/gtest.h>
+
+#include <wx/listbox.h>
+
+#include "dialog_driver.h"
+#include "dialogs/align_dialog.h"
+#include "model.h"
+#include "scripted_prompter.h"
+#include "vx_window.h"
+
+using namespace vexal_test;
+
+namespace
+{
+struct AlignDialog : testing::Test
+{
+    void SetUp() override
+    {
+        AlignDlg::lastAlignName.clear();
+        AlignDlg::lastReferenceName.clear();
+    }
+    void TearDown() override
+    {
+        AlignDlg::lastAlignName.clear();
+        AlignDlg::lastReferenceName.clear();
+    }
+
+    int Run(int picked, std::vector<DialogDriver::Action> actions)
+    {
+        DialogDriver driver;
+        for (auto& action : actions)
+            driver.Then(action);
+        auto* dialog = new AlignDlg(canvas.get(), -1, &canvas->model, picked);
+        const int result = dialog->ShowModal();
+        dialog->Destroy();
+        titles = driver.titles;
+        return result;
+    }
+    // Chooses the mode of each axis by its radio button, then presses OK.
+    static DialogDriver::Action Modes(const char* x, const char* y, const char* z)
+    {
+        return [x, y, z](wxDialog& dialog)
+        {
+            ChooseRadio(dialog, x);
+            ChooseRadio(dialog, y);
+            ChooseRadio(dialog, z);
+            Press(dialog, wxID_OK);
+        };
+    }
+    TLayer* Add(const char* name, const TVector3& position, const TVector3& dimensions)
+    {
+        return AddElement(canvas->model, name, position, dimensions);
+    }
+
+    ScopedScriptedPrompter prompts;
+    TestCanvas canvas;
+    std::vector<wxString> titles;
+};
+
+struct ModeCase
+{
+    const char* x;
+    const char* y;
+    const char* z;
+    TVector3 expected;
+};
+
+void ExpectPosition(const TLayer* element, const TVector3& expected)
+{
+    EXPECT_DOUBLE_EQ(element->position.x, expected.x);
+    EXPECT_DOUBLE_EQ(element->position.y, expected.y);
+    EXPECT_DOUBLE_EQ(element->position.z, expected.z);
+}
+} // namespace
+
+TEST_F(AlignDialog, ModesPlaceTheElementAgainstTheReferencesWholeArray)
+{
+    // Reference at (10, 20, 30), extents (4 + 10 * 2, 6, 8) = (24, 6, 8).
+    TLayer* reference = Add("Ref", {10, 20, 30}, {4, 6, 8});
+    reference->countX = 3;
+    reference->distance.x = 10;
+    // Element to align: extents (2, 2 + 5 * 1, 2) = (2, 7, 2).
+    TLayer* element = Add("Part", {1, 2, 3}, {2, 2, 2});
+    element->countY = 2;
+    element->distance.y = 5;
+    AlignDlg::lastReferenceName = "Ref";
+
+    // clang-format off
+    const ModeCase cases[] = {
+        {"ID_XMIN",     "ID_YMIN",     "ID_ZMIN",     {10,  20,   30}},
+        {"ID_XMAX",     "ID_YMAX",     "ID_ZMAX",     {32,  19,   36}},
+        {"ID_XCENTER",  "ID_YCENTER",  "ID_ZCENTER",  {21,  19.5, 33}},
+        {"ID_XLOWER",   "ID_YLOWER",   "ID_ZLOWER",   {8,   13,   28}},
+        {"ID_XHIGHER",  "ID_YHIGHER",  "ID_ZHIGHER",  {34,  26,   38}},
+        {"ID_XKEEP",    "ID_YKEEP",    "ID_ZKEEP",    {1,   2,    3}},
+        {"ID_XHIGHER",  "ID_YKEEP",    "ID_ZLOWER",   {34,  2,    28}},
+    };
+    // clang-format on
+    for (const ModeCase& c : cases)
+    {
+        SCOPED_TRACE(c.x);
+        element->position = TVector3(1, 2, 3);
+        EXPECT_EQ(Run(1, {Modes(c.x, c.y, c.z)}), wxID_OK);
+        ExpectPosition(element, c.expected);
+        ExpectPosition(reference, {10, 20, 30});
+    }
+
+    // A mode chosen and then taken back to "No change" leaves its axis alone; every axis starts
+    // with "No change" at each opening.
+    element->position = TVector3(1, 2, 3);
+    EXPECT_EQ(Run(1, {[](wxDialog& dialog)
+                      {
+                          ChooseRadio(dialog, "ID_XMIN");
+                          ChooseRadio(dialog, "ID_XKEEP");
+                          ChooseRadio(dialog, "ID_ZMIN");
+                          Press(dialog, wxID_OK);
+                      }}),
+              wxID_OK);
+    ExpectPosition(element, {1, 2, 30});
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(AlignDialog, ExtentsOfSameElementAndOfEmptyArrays)
+{
+    TLayer* element = Add("Self", {5, 5, 5}, {4, 4, 4});
+    element->countZ = 0;
+    element->distance.z = 1; // extent on Z: 4 - 1 = 3
+    // clang-format off
+    const ModeCase cases[] = {
+        {"ID_XMIN",     "ID_YMAX",     "ID_ZCENTER",  {5,  5,  5}},
+        {"ID_XLOWER",   "ID_YKEEP",    "ID_ZLOWER",   {1,  5,  2}},
+        {"ID_XHIGHER",  "ID_YHIGHER",  "ID_ZHIGHER",  {9,  9,  8}},
+    };
+    // clang-format on
+    for (const ModeCase& c : cases)
+    {
+        SCOPED_TRACE(c.x);
+        element->position = TVector3(5, 5, 5);
+        // The same element in both roles, each chosen with its "Browse...".
+        EXPECT_EQ(Run(-1, {[&](wxDialog& dialog)
+                           {
+                               Press(dialog, "ID_SELALIGNLAYER");
+                               Press(dialog, "ID_SELREFLAYER");
+                               Modes(c.x, c.y, c.z)(dialog);
+                           },
+                           [](wxDialog& select) { ChooseEntry(select, 0); },
+                           [](wxDialog& select) { ChooseEntry(select, 0); }}),
+                  wxID_OK);
+        ExpectPosition(element, c.expected);
+    }
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(AlignDialog, MissingElementsAreReportedAndNothingMoves)
+{
+    TLayer* a = Add("A", {1, 1, 1}, {1, 1, 1});
+    TLayer* b = Add("B", {7, 7, 7}, {1, 1, 1});
+    AlignDlg::lastAlignName = "not there";
+    AlignDlg::lastReferenceName = "not there either";
+
+    std::vector<bool> stayedOpen;
+    EXPECT_EQ(Run(-1, {[&](wxDialog& dialog)
+                       {
+                           ChooseRadio(dialog, "ID_XMIN");
+                           Press(dialog, wxID_OK); // neither element
+                           stayedOpen.push_back(dialog.IsModal());
+                           Press(dialog, "ID_SELREFLAYER");
+                           Press(dialog, wxID_OK); // reference only
+                           stayedOpen.push_back(dialog.IsModal());
+                           Press(dialog, wxID_CANCEL);
+                       },
+                       [](wxDialog& select) { ChooseEntry(select, 1); }}),
+              wxID_CANCEL);
+    EXPECT_EQ(stayedOpen, (std::vector<bool>{true, true}));
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[0].message, "Reference element not selected !");
+    EXPECT_EQ(prompts.messages[1].message, "No element to align selected !");
+    for (const MessagePrompt& message : prompts.messages)
+    {
+        EXPECT_EQ(message.caption, "Error");
+        EXPECT_EQ(message.style, wxOK | wxICON_EXCLAMATION);
+    }
+    ExpectPosition(a, {1, 1, 1});
+    ExpectPosition(b, {7, 7, 7});
+    EXPECT_EQ(titles, (std::vector<wxString>{"Align element", "Select reference element"}));
+}
+
+TEST_F(AlignDialog, RemembersTheChosenNamesForTheProgramsRun)
+{
+    Add("A", {0, 0, 0}, {1, 1, 1});
+    Add("B", {0, 0, 5}, {1, 1, 1});
+    Add("C", {0, 0, 9}, {1, 1, 1});
+
+    // Browse for both; cancel the dialog. The names stay remembered.
+    int preselectedAlign = -2;
+    int preselectedReference = -2;
+    Run(-1, {[](wxDialog& dialog)
+             {
+                 Press(dialog, "ID_SELALIGNLAYER");
+                 Press(dialog, "ID_SELREFLAYER");
+                 Press(dialog, wxID_CANCEL);
+             },
+             [&](wxDialog& select)
+             {
+                 preselectedAlign = ListOf(select)->GetSelection();
+                 ChooseEntry(select, 2);
+             },
+             [&](wxDialog& select)
+             {
+                 preselectedReference = ListOf(select)->GetSelection();
+                 ChooseEntry(select, 1);
+             }});
+    EXPECT_EQ(titles, (std::vector<wxString>{"Align element", "Select element to align",
+                                             "Select reference element"}));
+    // With no element yet, the first entry is preselected.
+    EXPECT_EQ(preselectedAlign, 0);
+    EXPECT_EQ(preselectedReference, 0);
+    EXPECT_EQ(AlignDlg::lastAlignName, "C");
+    EXPECT_EQ(AlignDlg::lastReferenceName, "B");
+
+    // A new document with elements of the same names: they are found again by name, and the
+    // later of two equal names wins.
+    canvas->model.Reset();
+    Add("B", {0, 0, 0}, {1, 1, 1});
+    TLayer* c = Add("C", {0, 0, 0}, {2, 2, 2});
+    TLayer* laterB = Add("B", {3, 3, 3}, {1, 1, 4});
+    wxString alignShown, referenceShown;
+    int preselected = -2;
+    EXPECT_EQ(Run(-1, {[&](wxDialog& dialog)
+                       {
+                           alignShown = GetText(dialog, "ID_ALIGNLAYER");
+                           referenceShown = GetText(dialog, "ID_REFLAYER");
+                           Press(dialog, "ID_SELREFLAYER");
+                           ChooseRadio(dialog, "ID_ZHIGHER");
+                           Press(dialog, wxID_OK);
+                       },
+                       [&](wxDialog& select)
+                       {
+                           preselected = ListOf(select)->GetSelection();
+                           Press(select, wxID_OK);
+                       }}),
+              wxID_OK);
+    EXPECT_EQ(alignShown, "C");
+    EXPECT_EQ(referenceShown, "B");
+    EXPECT_EQ(preselected, 2); // the later B, at list position 2
+    ExpectPosition(c, {0, 0, 7});
+    ExpectPosition(laterB, {3, 3, 3});
+
+    // A picked element replaces the align name; the reference name stays.
+    Run(0, {[](wxDialog& dialog) { Press(dialog, wxID_CANCEL); }});
+    EXPECT_EQ(AlignDlg::lastAlignName, "B");
+    EXPECT_EQ(AlignDlg::lastReferenceName, "B");
+}
+
+TEST_F(AlignDialog, AtTheFirstOpeningAnElementWithoutNameIsTheElementToAlign)
+{
+    Add("Named", {0, 0, 0}, {1, 1, 1});
+    TLayer* unnamed = Add("", {0, 0, 0}, {1, 1, 1});
+    TLayer* reference = Add("Ref", {0, 2, 0}, {1, 3, 1});
+    bool hadAlign = false;
+    Run(-1, {[&](wxDialog& dialog)
+             {
+                 // Both remembered names are empty: the align role is taken first.
+                 Press(dialog, "ID_SELREFLAYER");
+                 ChooseRadio(dialog, "ID_YHIGHER");
+                 Press(dialog, wxID_OK);
+                 hadAlign = !dialog.IsModal();
+             },
+             [](wxDialog& select) { ChooseEntry(select, 2); }});
+    EXPECT_TRUE(hadAlign);
+    EXPECT_TRUE(prompts.messages.empty());
+    ExpectPosition(unnamed, {0, 5, 0});
+    ExpectPosition(reference, {0, 2, 0});
+}

@@ -1,0 +1,547 @@
+// The element dialog and the material selection: what the controls show, what OK stores, the
+// checks, the material property file and the texts beyond ASCII.
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <wx/filefn.h>
+#include <wx/listbox.h>
+
+#include "app_test_support.h"
+#include "dialog_driver.h"
+#include "dialogs/dialog_text.h"
+#include "dialogs/element_dialog.h"
+#include "model.h"
+#include "scripted_prompter.h"
+#include "vx_window.h"
+
+using namespace vexal_test;
+
+namespace
+{
+// The 17 controls in the order of the element's fields.
+const char* const kControls[] = {"IDC_EDIT1",  "IDC_EDIT2", "IDC_EDIT3", "IDC_EDIT4", "IDC_EDIT5",
+                                 "IDC_EDIT6",  "IDC_EDIT7", "IDC_EDIT8", "IDC_EDIT9", "IDC_EDIT10",
+                                 "IDC_EDIT11", "ID_ANZX",   "ID_ANZY",   "ID_ANZZ",   "ID_DISTX",
+                                 "ID_DISTY",   "ID_DISTZ"};
+using Texts = std::array<wxString, 17>;
+
+Texts ReadControls(wxDialog& dialog)
+{
+    Texts texts;
+    for (size_t i = 0; i < texts.size(); ++i)
+        texts[i] = GetText(dialog, kControls[i]);
+    return texts;
+}
+
+void FillControls(wxDialog& dialog, const Texts& texts)
+{
+    for (size_t i = 0; i < texts.size(); ++i)
+        SetText(dialog, kControls[i], texts[i]);
+}
+
+// Every field of an element, for comparing one element with another.
+struct Snapshot
+{
+    std::string name, powerText;
+    double px, py, pz, dx, dy, dz, lth, cth, density, sx, sy, sz;
+    int cx, cy, cz;
+
+    explicit Snapshot(const TLayer& e)
+        : name(e.name), powerText(e.powerText), px(e.position.x), py(e.position.y),
+          pz(e.position.z), dx(e.dimensions.x), dy(e.dimensions.y), dz(e.dimensions.z), lth(e.Lth),
+          cth(e.Cth), density(e.density), sx(e.distance.x), sy(e.distance.y), sz(e.distance.z),
+          cx(e.countX), cy(e.countY), cz(e.countZ)
+    {
+    }
+    bool operator==(const Snapshot& o) const
+    {
+        return name == o.name && powerText == o.powerText && px == o.px && py == o.py &&
+               pz == o.pz && dx == o.dx && dy == o.dy && dz == o.dz && lth == o.lth &&
+               cth == o.cth && density == o.density && sx == o.sx && sy == o.sy && sz == o.sz &&
+               cx == o.cx && cy == o.cy && cz == o.cz;
+    }
+};
+
+const char* const kKuehlkoerper = "K\xc3\xbchlk\xc3\xb6rper"; // UTF-8
+
+struct ElementDialog : testing::Test
+{
+    void SetUp() override
+    {
+        programDir = MakeProgramDir(programFolder, false);
+        canvas->appDir = wxString::FromUTF8(programDir + "/");
+        element = AddElement(canvas->model, "Chip", {1.5, -2, 0}, {10, 20, 0.5});
+        element->Lth = 0.39;
+        element->Cth = 385;
+        element->density = 8.96e-6;
+        element->powerText = "PULSE(0 5 0 1.5u)";
+        element->countX = 2;
+        element->countZ = 3;
+        element->distance = TVector3(12.5, 0, 1);
+    }
+
+    // Shows the element dialog on the element; the actions drive it and the dialogs it opens.
+    int Edit(std::vector<DialogDriver::Action> actions)
+    {
+        DialogDriver driver;
+        for (auto& action : actions)
+            driver.Then(action);
+        auto* dialog = new TElementDlg(canvas.get(), -1, element, canvas->settings.materialPath,
+                                       canvas->appDir);
+        const int result = dialog->ShowModal();
+        dialog->Destroy();
+        titles = driver.titles;
+        return result;
+    }
+    // Opens the material selection from the element dialog.
+    static DialogDriver::Action PressMaterial(Texts* before, Texts* after)
+    {
+        return [before, after](wxDialog& dialog)
+        {
+            if (before)
+                *before = ReadControls(dialog);
+            Press(dialog, wxID_YES);
+            if (after)
+                *after = ReadControls(dialog);
+            Press(dialog, wxID_CANCEL);
+        };
+    }
+    std::string WriteMaterials(const std::string& text)
+    {
+        const std::string path = programDir + "/materials.txt";
+        WriteFile(path, text);
+        canvas->settings.materialPath = "materials.txt";
+        return path;
+    }
+
+    ScopedScriptedPrompter prompts;
+    TestCanvas canvas;
+    ScratchDir programFolder;
+    std::string programDir;
+    TLayer* element = nullptr;
+    std::vector<wxString> titles;
+};
+} // namespace
+
+TEST_F(ElementDialog, ShowsTheElementWithTheUsersDecimalSeparator)
+{
+    struct Case
+    {
+        const char* separator;
+        Texts expected;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {".", {"Chip", "1.5", "-2", "0", "10", "20", "0.5", "0.39", "385", "8.96E-06",
+               "PULSE(0 5 0 1.5u)", "2", "1", "3", "12.5", "0", "1"}},
+        {",", {"Chip", "1,5", "-2", "0", "10", "20", "0,5", "0,39", "385", "8,96E-06",
+               "PULSE(0 5 0 1,5u)", "2", "1", "3", "12,5", "0", "1"}},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.separator);
+        canvas->decimalSep = c.separator;
+        Texts shown;
+        wxString title;
+        EXPECT_EQ(Edit({[&](wxDialog& dialog)
+                        {
+                            shown = ReadControls(dialog);
+                            title = dialog.GetTitle();
+                            Press(dialog, wxID_CANCEL);
+                        }}),
+                  wxID_CANCEL);
+        EXPECT_EQ(shown, c.expected);
+        EXPECT_EQ(title, "Modify element");
+    }
+}
+
+TEST_F(ElementDialog, OkStoresEveryFieldAsTyped)
+{
+    canvas->decimalSep = ",";
+    const wxString longName = wxString::FromUTF8(kKuehlkoerper) + wxString('x', 45);
+    const Texts typed = {
+        longName, " 2,25",           "-1e1", "abc", "4",  "5,5mm", "6", "0,237", "897",
+        "2,7e-6", "PWL(0 0, 1 2,5)", "2.5",  "",    "-1", "1,5",   "",  "7"};
+    EXPECT_EQ(Edit({[&](wxDialog& dialog)
+                    {
+                        FillControls(dialog, typed);
+                        Press(dialog, wxID_OK);
+                    }}),
+              wxID_OK);
+    EXPECT_TRUE(prompts.messages.empty());
+    // The first 49 characters, counted as the user sees them.
+    EXPECT_EQ(element->name, std::string(kKuehlkoerper) + std::string(39, 'x'));
+    EXPECT_EQ(element->position.x, 2.25);
+    EXPECT_EQ(element->position.y, -10.0);
+    EXPECT_EQ(element->position.z, 0.0);
+    EXPECT_EQ(element->dimensions.x, 4.0);
+    EXPECT_EQ(element->dimensions.y, 5.5);
+    EXPECT_EQ(element->dimensions.z, 6.0);
+    EXPECT_DOUBLE_EQ(element->Lth, 0.237);
+    EXPECT_EQ(element->Cth, 897.0);
+    EXPECT_DOUBLE_EQ(element->density, 2.7e-6);
+    // Every separator of the power text becomes '.', the argument commas as well.
+    EXPECT_EQ(element->powerText, "PWL(0 0. 1 2.5)");
+    EXPECT_EQ(element->countX, 2);
+    EXPECT_EQ(element->countY, 0);
+    EXPECT_EQ(element->countZ, -1);
+    EXPECT_EQ(element->distance.x, 1.5);
+    EXPECT_EQ(element->distance.y, 0.0);
+    EXPECT_EQ(element->distance.z, 7.0);
+}
+
+TEST_F(ElementDialog, RefusedOkStaysOpenAndCancelLeavesTheElementAsItWas)
+{
+    struct Case
+    {
+        const char* label;
+        int control; // index into kControls
+        const char* text;
+        const char* message;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"zero dimension",       4, "0",    "Dimensions must be > 0 !"},
+        {"negative dimension",   6, "-1",   "Dimensions must be > 0 !"},
+        {"no number",            5, "abc",  "Dimensions must be > 0 !"},
+        {"infinite dimension",   5, "1e999", "Dimensions must be > 0 !"},
+        {"zero conductivity",    7, "0",    "Material properties must be > 0 !"},
+        {"empty heat capacity",  8, "",     "Material properties must be > 0 !"},
+        {"negative density",     9, "-2",   "Material properties must be > 0 !"},
+    };
+    // clang-format on
+    const Snapshot before(*element);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        prompts.messages.clear();
+        bool openAfterOk = false;
+        const int result =
+            Edit({[&](wxDialog& dialog)
+                  {
+                      // Every other field changed as well: none of it may reach the element.
+                      FillControls(dialog, {"Other", "9", "9", "9", "9", "9", "9", "9", "9", "9",
+                                            "V(9)", "4", "4", "4", "9", "9", "9"});
+                      SetText(dialog, kControls[c.control], c.text);
+                      Press(dialog, wxID_OK);
+                      openAfterOk = dialog.IsModal();
+                      Press(dialog, wxID_CANCEL);
+                  }});
+        EXPECT_EQ(result, wxID_CANCEL);
+        EXPECT_TRUE(openAfterOk);
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].message, c.message);
+        EXPECT_EQ(prompts.messages[0].caption, "Error");
+        EXPECT_EQ(prompts.messages[0].style, wxOK | wxICON_EXCLAMATION);
+        EXPECT_NE(prompts.messages[0].parent, nullptr);
+        EXPECT_TRUE(Snapshot(*element) == before);
+    }
+
+    // The dimension check comes first; corrected values then go through.
+    prompts.messages.clear();
+    EXPECT_EQ(Edit({[&](wxDialog& dialog)
+                    {
+                        SetText(dialog, "IDC_EDIT5", "0");
+                        SetText(dialog, "IDC_EDIT8", "0");
+                        Press(dialog, wxID_OK);
+                        SetText(dialog, "IDC_EDIT5", "3");
+                        Press(dialog, wxID_OK);
+                        SetText(dialog, "IDC_EDIT8", "0.2");
+                        Press(dialog, wxID_OK);
+                    }}),
+              wxID_OK);
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[0].message, "Dimensions must be > 0 !");
+    EXPECT_EQ(prompts.messages[1].message, "Material properties must be > 0 !");
+    EXPECT_EQ(element->dimensions.x, 3.0);
+    EXPECT_EQ(element->Lth, 0.2);
+}
+
+TEST_F(ElementDialog, TextBeyondAsciiSurvivesControlsElementAndDocument)
+{
+    const wxString name = wxString::FromUTF8(kKuehlkoerper);
+    const wxString power = wxString::FromUTF8("0.5 ; W\xc3\xa4rme \xe2\x82\xac");
+    EXPECT_EQ(Edit({[&](wxDialog& dialog)
+                    {
+                        SetText(dialog, "IDC_EDIT1", name);
+                        SetText(dialog, "IDC_EDIT11", power);
+                        Press(dialog, wxID_OK);
+                    }}),
+              wxID_OK);
+    EXPECT_EQ(element->name, kKuehlkoerper);
+
+    // Through the document file and back into the controls.
+    std::stringstream document;
+    canvas->model.Write(document);
+    canvas->model.Reset();
+    canvas->model.Read(document);
+    ASSERT_EQ(canvas->model.GetElementCount(), 1);
+    element = canvas->model.GetElement(0);
+    EXPECT_EQ(element->name, kKuehlkoerper);
+    Texts shown;
+    Edit({[&](wxDialog& dialog)
+          {
+              shown = ReadControls(dialog);
+              Press(dialog, wxID_CANCEL);
+          }});
+    EXPECT_EQ(shown[0], name);
+    EXPECT_EQ(shown[10], power);
+}
+
+TEST(DialogText, ForeignDocumentTextsAreReadAsWindows1252)
+{
+    // A document written on a system whose encoding is Latin-1 or Windows-1252.
+    EXPECT_EQ(DisplayText("K\xfchlk\xf6rper"), wxString::FromUTF8(kKuehlkoerper));
+    EXPECT_EQ(DisplayText("5 \x80"), wxString::FromUTF8("5 \xe2\x82\xac"));
+    EXPECT_EQ(DisplayText(kKuehlkoerper), wxString::FromUTF8(kKuehlkoerper));
+    EXPECT_EQ(DisplayText(""), "");
+    // Saved again, such a text is in the user's encoding.
+    EXPECT_EQ(StoredText(DisplayText("K\xfchlk\xf6rper")), kKuehlkoerper);
+}
+
+TEST(DialogText, NumbersAreReadAsAtofAndAtoiReadThem)
+{
+    struct Case
+    {
+        const char* text;
+        double number;
+        int integer;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"1.5",       1.5,    1},
+        {"  -2.5e3x", -2500,  -2},
+        {"1e",        1,      1},
+        {".5",        0.5,    0},
+        {"-.5E-1",    -0.05,  0},
+        {"abc",       0,      0},
+        {"",          0,      0},
+        {"+7",        7,      7},
+        {"inf",       0,      0},
+        {"nan",       0,      0},
+        {"0x10",      0,      0},
+        {"99999999999", 99999999999.0, 2147483647},
+        {"-99999999999", -99999999999.0, -2147483647 - 1},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        EXPECT_DOUBLE_EQ(ParseDouble(std::string(c.text)), c.number);
+        EXPECT_EQ(ParseInt(wxString(c.text)), c.integer);
+    }
+}
+
+TEST_F(ElementDialog, MaterialFromTheShippedFileInTheModelsUnits)
+{
+    // Published values near room temperature: copper 398 W/(m K), 385 J/(kg K), 8960 kg/m3;
+    // aluminium 237 W/(m K), 897 J/(kg K), 2700 kg/m3. The model takes W/(mm K) and kg/mm3.
+    struct Case
+    {
+        const char* material;
+        double lth, cth, density;
+    };
+    const Case cases[] = {{"Copper", 0.398, 385, 8.96e-6}, {"Aluminium", 0.237, 897, 2.7e-6}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.material);
+        std::vector<wxString> materials;
+        Texts shown;
+        const int result = Edit({[&](wxDialog& dialog)
+                                 {
+                                     SetText(dialog, "IDC_EDIT1", "");
+                                     Press(dialog, wxID_YES);
+                                     shown = ReadControls(dialog);
+                                     Press(dialog, wxID_OK);
+                                 },
+                                 [&](wxDialog& select)
+                                 {
+                                     materials = Entries(select);
+                                     EXPECT_EQ(ListOf(select)->GetSelection(), 0);
+                                     const auto it =
+                                         std::find(materials.begin(), materials.end(), c.material);
+                                     ASSERT_NE(it, materials.end());
+                                     ChooseEntry(select, int(it - materials.begin()));
+                                 }});
+        EXPECT_EQ(result, wxID_OK);
+        EXPECT_EQ(titles, (std::vector<wxString>{"Modify element", "Select material"}));
+        // One entry per line after the two header lines.
+        const std::string file = ReadFile(programDir + "/vexal.txt");
+        EXPECT_EQ(materials.size(), size_t(std::count(file.begin(), file.end(), '\n') - 2));
+        EXPECT_EQ(shown[0], c.material);
+        EXPECT_EQ(element->name, c.material);
+        EXPECT_DOUBLE_EQ(element->Lth, c.lth);
+        EXPECT_DOUBLE_EQ(element->Cth, c.cth);
+        EXPECT_DOUBLE_EQ(element->density, c.density);
+    }
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(ElementDialog, MaterialFillsTheNameOnlyWhenItIsEmpty)
+{
+    WriteMaterials("header\nheader\nCu\t390\t385\t8960\n");
+    for (const char* name : {"Heatsink", " "})
+    {
+        SCOPED_TRACE(name);
+        Texts after;
+        Edit({[&](wxDialog& dialog)
+              {
+                  SetText(dialog, "IDC_EDIT1", name);
+                  Press(dialog, wxID_YES);
+                  after = ReadControls(dialog);
+                  Press(dialog, wxID_CANCEL);
+              },
+              [](wxDialog& select) { DoubleClickEntry(select, 0); }});
+        EXPECT_EQ(after[0], name);
+        EXPECT_EQ(after[7], "0.39");
+        EXPECT_EQ(after[8], "385");
+        EXPECT_EQ(after[9], "8.96E-06");
+    }
+}
+
+TEST_F(ElementDialog, MaterialFileLinesAndFields)
+{
+    canvas->decimalSep = ",";
+    WriteMaterials("header\r\n"
+                   "header\r\n"
+                   "No tab line\r\n"
+                   "\r\n"
+                   "\tnot listed\t1\t2\t3\r\n"
+                   "Comma\t1,5\t2.5\t3000\textra\t9\r\n"
+                   "Gap\t\t385\t8960\r\n"
+                   "K\xfchler\t200\t900\t2700\r\n");
+    struct Case
+    {
+        int entry;
+        const char* name;
+        Texts::value_type lth, cth, density; // shown, with ',' as separator
+    };
+    // clang-format off
+    const Case cases[] = {
+        {0, "No tab line", "0",       "0",   "0"},
+        {1, "Comma",       "0,0015",  "2,5", "3E-06"},
+        // An empty field reads as 0; it does not take the next field's number.
+        {2, "Gap",         "0",       "385", "8,96E-06"},
+        {3, "K\xc3\xbchler", "0,2",   "900", "2,7E-06"},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<wxString> materials;
+        Texts after;
+        Edit({[&](wxDialog& dialog)
+              {
+                  SetText(dialog, "IDC_EDIT1", "");
+                  Press(dialog, wxID_YES);
+                  after = ReadControls(dialog);
+                  Press(dialog, wxID_CANCEL);
+              },
+              [&](wxDialog& select)
+              {
+                  materials = Entries(select);
+                  ChooseEntry(select, c.entry);
+              }});
+        const std::vector<wxString> expected = {"No tab line", "Comma", "Gap",
+                                                wxString::FromUTF8("K\xc3\xbchler")};
+        EXPECT_EQ(materials, expected);
+        EXPECT_EQ(after[0], wxString::FromUTF8(c.name));
+        EXPECT_EQ(after[7], c.lth);
+        EXPECT_EQ(after[8], c.cth);
+        EXPECT_EQ(after[9], c.density);
+    }
+
+    // A material without values cannot be taken over into the element.
+    prompts.messages.clear();
+    EXPECT_EQ(Edit({[&](wxDialog& dialog)
+                    {
+                        Press(dialog, wxID_YES);
+                        Press(dialog, wxID_OK);
+                        Press(dialog, wxID_CANCEL);
+                    },
+                    [](wxDialog& select) { ChooseEntry(select, 0); }}),
+              wxID_CANCEL);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].message, "Material properties must be > 0 !");
+    EXPECT_EQ(element->Lth, 0.39);
+}
+
+TEST_F(ElementDialog, MaterialSelectionCancelledOrEmptyChangesNothing)
+{
+    Texts before, after;
+    WriteMaterials("header\nheader\nCu\t390\t385\t8960\n");
+    Edit({PressMaterial(&before, &after), [](wxDialog& select) { Press(select, wxID_CANCEL); }});
+    EXPECT_EQ(after, before);
+
+    // A file of only the two header lines lists nothing; OK then takes nothing over.
+    WriteMaterials("header\nheader\n");
+    std::vector<wxString> materials = {"not read"};
+    Edit({PressMaterial(&before, &after), [&](wxDialog& select)
+          {
+              materials = Entries(select);
+              Press(select, wxID_OK);
+          }});
+    EXPECT_TRUE(materials.empty());
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(ElementDialog, MissingMaterialFileIsReportedAndChangesNothing)
+{
+    struct Case
+    {
+        const char* label;
+        wxString setting;
+        wxString reportedPath;
+    };
+    const wxString program = canvas->appDir;
+    const ScratchDir elsewhere;
+    const std::string folder = elsewhere.Path();
+    const Case cases[] = {
+        {"in the program folder", "missing.txt", program + "missing.txt"},
+        {"with a folder part", wxString::FromUTF8(folder + "/none.txt"),
+         wxString::FromUTF8(folder + "/none.txt")},
+        {"a folder", wxString::FromUTF8(folder), wxString::FromUTF8(folder)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        prompts.messages.clear();
+        canvas->settings.materialPath = c.setting;
+        Texts before, after;
+        // No selection dialog opens: the driver would fail on it.
+        Edit({PressMaterial(&before, &after)});
+        EXPECT_EQ(after, before);
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].message, "Material property file not found !");
+        EXPECT_EQ(prompts.messages[0].caption, c.reportedPath);
+        EXPECT_EQ(prompts.messages[0].style, wxOK | wxICON_EXCLAMATION);
+    }
+}
+
+TEST_F(ElementDialog, MaterialSettingWithAFolderPartIsUsedAsItIs)
+{
+    // A relative setting with a folder part resolves against the current folder, not the
+    // program folder.
+    const ScratchDir workDir;
+    const std::string work = workDir.Path();
+    std::filesystem::create_directories(work + "/sub");
+    WriteFile(work + "/sub/mat.txt", "h\nh\nHere\t100\t200\t300\n");
+    std::filesystem::create_directories(programDir + "/sub");
+    WriteFile(programDir + "/sub/mat.txt", "h\nh\nWrong\t1\t2\t3\n");
+    canvas->settings.materialPath = "sub/mat.txt";
+    const wxString cwd = wxGetCwd();
+    wxSetWorkingDirectory(wxString::FromUTF8(work));
+    std::vector<wxString> materials;
+    Edit({PressMaterial(nullptr, nullptr), [&](wxDialog& select)
+          {
+              materials = Entries(select);
+              Press(select, wxID_CANCEL);
+          }});
+    wxSetWorkingDirectory(cwd);
+    EXPECT_EQ(materials, std::vector<wxString>{"Here"});
+}
