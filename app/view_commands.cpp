@@ -1,5 +1,6 @@
-// The canvas's view commands: the four view presets and the element-table and element-grid
-// switches, with the update-UI handlers that check them. None of them changes the document.
+// The canvas's view commands: the 2-D / OpenGL switch, the four view presets and the element-table
+// and element-grid switches, with the update-UI handlers that check them. None of them changes
+// the document.
 #include "vx_window.h"
 
 namespace
@@ -81,4 +82,17 @@ void vxWindow::OnUpdateShowGrid(wxUpdateUIEvent& event)
 {
     event.Enable(true);
     event.Check(model.showGrid);
+}
+
+void vxWindow::OnOpenGL(wxCommandEvent& /*event*/)
+{
+    // Pan and zoom stay as they are, so the OpenGL view comes back as it was left.
+    model.ToggleOpenGL();
+    Refresh();
+}
+
+void vxWindow::OnUpdateOpenGL(wxUpdateUIEvent& event)
+{
+    event.Enable(true);
+    event.Check(model.IsOpenGL());
 }

@@ -49,6 +49,10 @@ wxBEGIN_EVENT_TABLE(vxWindow, wxGLCanvas)
     EVT_UPDATE_UI(XRCID("IDS_LAYERTABLE"),  vxWindow::OnUpdateElementTable)
     EVT_MENU(XRCID("IDS_SHOWGRID"),         vxWindow::OnShowGrid)
     EVT_UPDATE_UI(XRCID("IDS_SHOWGRID"),    vxWindow::OnUpdateShowGrid)
+    // OpenGL view
+    EVT_ERASE_BACKGROUND(vxWindow::OnEraseBackground)
+    EVT_MENU(XRCID("IDS_OPENGL"),           vxWindow::OnOpenGL)
+    EVT_UPDATE_UI(XRCID("IDS_OPENGL"),      vxWindow::OnUpdateOpenGL)
 wxEND_EVENT_TABLE()
 // clang-format on
 
