@@ -109,8 +109,10 @@ void MakeGlyphLists(const wxFont& font, unsigned int base)
         }
         if (right < 0)
         {
-            // Blank glyphs (the space) only move the raster position.
-            glBitmap(0, 0, 0.0f, 0.0f, static_cast<GLfloat>(advance), 0.0f, nullptr);
+            // Blank glyphs (the space) only move the raster position. The bitmap is one clear
+            // pixel: an empty one is dropped when the list is compiled, and its move with it.
+            const GLubyte blank = 0;
+            glBitmap(1, 1, 0.0f, 0.0f, static_cast<GLfloat>(advance), 0.0f, &blank);
             glEndList();
             continue;
         }
