@@ -1,8 +1,9 @@
 // Draws the OpenGL view of single blocks of 10 000 and 100 000 cells (100 x 10 x 10 and
 // 100 x 100 x 10) on a canvas of the program and prints, for each, the surface cells, the
-// triangles and line segments sent, and the time per frame of the model pass alone and of the
-// whole frame (overlay included). Each block is drawn in its palette colour with and without
-// the element grid, and with results, where every corner has its own temperature colour.
+// triangles and line segments sent, and the time per frame of the model pass alone (wall time,
+// and the CPU time of the drawing thread, which a busy machine disturbs less) and of the whole
+// frame (overlay included). Each block is drawn in its palette colour with and without the
+// element grid, and with results, where every corner has its own temperature colour.
 //
 // Usage: gl_frame_benchmark [frames]
 //   frames: default 10; the mean of the frames after one warm-up frame counts
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <sstream>
 #include <vector>
 
@@ -20,7 +22,6 @@
 
 #include <GL/gl.h>
 
-#include "gl_submission.h"
 #include "vx_window.h"
 
 namespace
@@ -143,42 +144,41 @@ void Measure(vxWindow* canvas, int nx, int ny, int nz, int frames)
         glFinish();
         const Counts counts = CountPrimitives(canvas);
 
-        std::printf("%7ld cells (%3d x %3d x %2d), %s: %ld surface cells, %ld triangles, %ld "
-                    "line segments\n",
-                    cells, nx, ny, nz, c.name, counts.triangles / 12, counts.triangles,
-                    counts.segments);
-        using vexal_views::GLSubmission;
-        for (GLSubmission submission : {GLSubmission::Arrays, GLSubmission::Immediate})
+        canvas->DrawGLFrame(); // warm-up
+        glFinish();
+        using Clock = std::chrono::steady_clock;
+        timespec cpuStart{}, cpuEnd{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuStart);
+        Clock::time_point start = Clock::now();
+        for (int f = 0; f < frames; ++f)
         {
-            vexal_views::SetGLSubmission(submission);
-            canvas->DrawGLFrame(); // warm-up
+            canvas->SetupProjection(true);
+            model.GLDraw(canvas->panX, canvas->panY, canvas->zoom);
             glFinish();
-            using Clock = std::chrono::steady_clock;
-            Clock::time_point start = Clock::now();
-            for (int f = 0; f < frames; ++f)
-            {
-                canvas->SetupProjection(true);
-                model.GLDraw(canvas->panX, canvas->panY, canvas->zoom);
-                glFinish();
-            }
-            const double modelPass =
-                std::chrono::duration<double, std::milli>(Clock::now() - start).count() / frames;
-
-            start = Clock::now();
-            for (int f = 0; f < frames; ++f)
-            {
-                canvas->DrawGLFrame();
-                glFinish();
-            }
-            const double wholeFrame =
-                std::chrono::duration<double, std::milli>(Clock::now() - start).count() / frames;
-            canvas->SwapBuffers();
-            std::printf("    %-9s model pass %7.1f ms/frame, whole frame %7.1f ms/frame\n",
-                        submission == GLSubmission::Arrays ? "arrays" : "immediate", modelPass,
-                        wholeFrame);
-            std::fflush(stdout);
         }
-        vexal_views::SetGLSubmission(GLSubmission::Arrays);
+        const double modelPass =
+            std::chrono::duration<double, std::milli>(Clock::now() - start).count() / frames;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuEnd);
+        const double cpu =
+            ((cpuEnd.tv_sec - cpuStart.tv_sec) * 1e3 + (cpuEnd.tv_nsec - cpuStart.tv_nsec) / 1e6) /
+            frames;
+
+        start = Clock::now();
+        for (int f = 0; f < frames; ++f)
+        {
+            canvas->DrawGLFrame();
+            glFinish();
+        }
+        const double wholeFrame =
+            std::chrono::duration<double, std::milli>(Clock::now() - start).count() / frames;
+        canvas->SwapBuffers();
+
+        std::printf("%7ld cells (%3d x %3d x %2d), %-16s %6ld surface cells %7ld triangles "
+                    "%7ld segments | model pass %6.1f ms/frame (main thread %6.1f ms) | whole "
+                    "frame %6.1f ms/frame\n",
+                    cells, nx, ny, nz, c.name, counts.triangles / 12, counts.triangles,
+                    counts.segments, modelPass, cpu, wholeFrame);
+        std::fflush(stdout);
     }
 }
 

@@ -5,15 +5,12 @@
 // Model point p goes to GL as q = (p + centre) / scale sent as (q.x, -q.z, q.y): model z points
 // down the screen, model y towards the viewer. Lighting stays off; what is seen are the vertex
 // colours, each channel c of a wxColour sent as c / 256.
-#include "gl_submission.h"
 #include "model.h"
 
 #include <wx/colour.h>
 #include <wx/gdicmn.h>
 
-#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
-#include <GL/glext.h>
 
 #include <cmath>
 #include <cstdio>
@@ -23,119 +20,10 @@
 
 namespace
 {
-vexal_views::GLSubmission g_submission = vexal_views::GLSubmission::Arrays;
-
-// The geometry of one model pass on its way to GL as arrays. Triangles and line segments are
-// kept in the order in which they arrive, as runs of one kind; at the end of the pass the
-// whole geometry goes to a buffer object in one upload and the runs are drawn from it in
-// order, so the depth test sees the primitives in the same order as in immediate mode. A line
-// strip becomes its segments, which GL rasterises alike.
-class GeometryBatch
-{
-public:
-    void Begin()
-    {
-        m_data.clear();
-        m_runs.clear();
-    }
-    void End()
-    {
-        if (m_data.empty())
-            return;
-        glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-        GLuint buffer = 0;
-        glGenBuffers(1, &buffer);
-        glBindBuffer(GL_ARRAY_BUFFER, buffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_data.size() * sizeof(float)),
-                     m_data.data(), GL_STREAM_DRAW);
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glEnableClientState(GL_COLOR_ARRAY);
-        glDisableClientState(GL_NORMAL_ARRAY);
-        glVertexPointer(3, GL_FLOAT, 6 * sizeof(float), nullptr);
-        glColorPointer(3, GL_FLOAT, 6 * sizeof(float),
-                       reinterpret_cast<const void*>(3 * sizeof(float)));
-        for (const Run& run : m_runs)
-            glDrawArrays(run.mode, run.first, run.count);
-        glBindBuffer(GL_ARRAY_BUFFER, 0);
-        glDeleteBuffers(1, &buffer);
-        glPopClientAttrib();
-    }
-    void SetColour(const float rgb[3])
-    {
-        for (int k = 0; k < 3; ++k)
-            m_colour[k] = rgb[k];
-    }
-    void Vertex(GLenum mode, const float rgb[3], const TVector3& p)
-    {
-        const GLint index = static_cast<GLint>(m_data.size() / 6);
-        if (m_runs.empty() || m_runs.back().mode != mode)
-            m_runs.push_back(Run{mode, index, 0});
-        ++m_runs.back().count;
-        m_data.push_back(static_cast<float>(p.x));
-        m_data.push_back(static_cast<float>(-p.z));
-        m_data.push_back(static_cast<float>(p.y));
-        m_data.insert(m_data.end(), rgb, rgb + 3);
-    }
-    const float* Colour() const { return m_colour; }
-
-private:
-    struct Run
-    {
-        GLenum mode;
-        GLint first;
-        GLsizei count;
-    };
-    std::vector<float> m_data; // x, y, z, r, g, b per vertex
-    std::vector<Run> m_runs;
-    float m_colour[3] = {0.0f, 0.0f, 0.0f};
-};
-
-// The batch of the model pass that is running, null outside it: the drawing routines of a
-// single box or face, called on their own, draw straight away.
-GeometryBatch* g_batch = nullptr;
-
-// Collects the geometry of one model pass when arrays are chosen, and sends the rest of it
-// when the pass ends, also when it ends early.
-class BatchScope
-{
-public:
-    BatchScope()
-    {
-        if (g_submission != vexal_views::GLSubmission::Arrays)
-            return;
-        m_batch.Begin();
-        g_batch = &m_batch;
-    }
-    ~BatchScope()
-    {
-        if (g_batch != &m_batch)
-            return;
-        g_batch = nullptr;
-        m_batch.End();
-    }
-    BatchScope(const BatchScope&) = delete;
-    BatchScope& operator=(const BatchScope&) = delete;
-
-private:
-    GeometryBatch m_batch;
-};
-
 // A wxColour channel as OpenGL takes it: 255 gives 255/256, not 1.
-inline void ToGL(const wxColour& c, float rgb[3])
-{
-    rgb[0] = c.Red() / 256.0f;
-    rgb[1] = c.Green() / 256.0f;
-    rgb[2] = c.Blue() / 256.0f;
-}
-
 inline void SendColour(const wxColour& c)
 {
-    float rgb[3];
-    ToGL(c, rgb);
-    if (g_batch)
-        g_batch->SetColour(rgb);
-    else
-        glColor3fv(rgb);
+    glColor3f(c.Red() / 256.0f, c.Green() / 256.0f, c.Blue() / 256.0f);
 }
 
 inline void SendVertex(const TVector3& p)
@@ -169,16 +57,6 @@ int ColourDistance(const wxColour& a, const wxColour& b)
            std::abs(a.Blue() - b.Blue());
 }
 } // namespace
-
-void vexal_views::SetGLSubmission(GLSubmission submission)
-{
-    g_submission = submission;
-}
-
-vexal_views::GLSubmission vexal_views::GetGLSubmission()
-{
-    return g_submission;
-}
 
 void TModel::GLCentreAndScale()
 {
@@ -302,7 +180,16 @@ void TModel::GLDraw(double panX, double panY, double /*zoom*/) const
     glRotatef(static_cast<float>(angleA), 0.0f, 1.0f, 0.0f);
     glDisable(GL_LIGHTING);
 
-    const BatchScope batch;
+    // The palette colour of every element, looked up once per pass rather than once per cell:
+    // an array copy wears the colour of its master.
+    std::vector<const wxColour*> colours(static_cast<size_t>(elements.GetCount()));
+    for (int i = 0; i < elements.GetCount(); ++i)
+    {
+        const TLayer* element = elements.Item(i);
+        const TLayer* coloured = element->master ? element->master : element;
+        colours[i] = &ElementPalette(elements.IndexOf(coloured, false));
+    }
+
     int*** occupancy = BuildOccupancy(true);
     const int nx = grid.lineCountX;
     const int ny = grid.lineCountY;
@@ -326,10 +213,7 @@ void TModel::GLDraw(double panX, double panY, double /*zoom*/) const
                 if (!surface)
                     continue;
                 const TLayer* element = elements.Item(e);
-                // An array copy wears the colour of its master.
-                const TLayer* coloured = element->master ? element->master : element;
-                const wxColour& colour = ElementPalette(elements.IndexOf(coloured, false));
-                element->GLDrawCell(element->PackCell(x, y, z), glCentre, &glScale, colour);
+                element->GLDrawCell(element->PackCell(x, y, z), glCentre, &glScale, *colours[e]);
             }
         }
     }
@@ -420,9 +304,7 @@ void TLayer::GLDrawBox(const TVector3& min, const TVector3& max, const wxColour*
     }
     for (const Face& face : faces)
     {
-        // Lighting is off, so the normals do not change the picture; the arrays leave them out.
-        if (!g_batch)
-            glNormal3f(face.normal[0], face.normal[1], face.normal[2]);
+        glNormal3f(face.normal[0], face.normal[1], face.normal[2]);
         const wxColour quad[4] = {colours[face.colour[0]], colours[face.colour[1]],
                                   colours[face.colour[2]], colours[face.colour[3]]};
         GLShadedQuad(face.corners, quad);
@@ -435,16 +317,6 @@ void TLayer::GLShadedQuad(const TVector3 corners[4], const wxColour colours[4]) 
     const int s =
         ColourDistance(colours[1], colours[3]) < ColourDistance(colours[0], colours[2]) ? 1 : 0;
     const int order[6] = {s, s + 1, s + 2, s + 2, (s + 3) % 4, s};
-    if (g_batch)
-    {
-        for (int k : order)
-        {
-            float rgb[3];
-            ToGL(colours[k], rgb);
-            g_batch->Vertex(GL_TRIANGLES, rgb, corners[k]);
-        }
-        return;
-    }
     glBegin(GL_TRIANGLES);
     for (int k : order)
     {
@@ -456,15 +328,6 @@ void TLayer::GLShadedQuad(const TVector3 corners[4], const wxColour colours[4]) 
 
 void TLayer::GLWireQuad(const TVector3 corners[4]) const
 {
-    if (g_batch)
-    {
-        for (int k = 0; k < 3; ++k)
-        {
-            g_batch->Vertex(GL_LINES, g_batch->Colour(), corners[k]);
-            g_batch->Vertex(GL_LINES, g_batch->Colour(), corners[k + 1]);
-        }
-        return;
-    }
     glBegin(GL_LINE_STRIP);
     for (int k = 0; k < 4; ++k)
         SendVertex(corners[k]);

@@ -2,7 +2,6 @@
 // received them, in window coordinates with their colours) and through pixels read back from a
 // real GL canvas. The projection is the identity unless a test sets its own, so that window
 // coordinates give the GL coordinates back.
-#include "gl_submission.h"
 #include "gl_test_window.h"
 #include "view_test_support.h"
 
@@ -30,11 +29,7 @@ struct GLView : testing::Test
         window = std::make_unique<GLTestWindow>(kWidth, kHeight);
         ASSERT_TRUE(window->IsOk()) << "no OpenGL context on this display";
     }
-    void TearDown() override
-    {
-        vexal_views::SetGLSubmission(vexal_views::GLSubmission::Arrays);
-        window.reset();
-    }
+    void TearDown() override { window.reset(); }
 
     // GL coordinates of a window point under the identity projection.
     double GLX(float wx) const { return 2.0 * wx / window->Width() - 1.0; }
@@ -479,63 +474,6 @@ TEST_F(GLView, NothingIsSentWithoutAMeshOrAVisibleElement)
             EXPECT_DOUBLE_EQ(1.0, m.glScale);
         }
     }
-}
-
-TEST_F(GLView, ArraysGiveThePictureOfImmediateMode)
-{
-    // Two touching elements with results or palette colours, grid on and off, under the model
-    // projection of the canvas: the pixels must not depend on how the vertices reach GL.
-    for (bool results : {false, true})
-        for (bool grid : {true, false})
-        {
-            SCOPED_TRACE(std::string(results ? "results" : "palette") + (grid ? " grid" : ""));
-            TModel m;
-            Block(m, "A", TVector3(0, 0, 0), 4, 3, 2);
-            AddBox(m, "B", TVector3(4, 0, 0), TVector3(4, 3, 2));
-            ASSERT_TRUE(m.MeshAndCheck());
-            if (results)
-            {
-                std::ostringstream netlist;
-                long nodes = 0;
-                ASSERT_EQ(0, m.WriteNetlist(netlist, &nodes, true));
-                m.results.values.Add(0.0);
-                for (long n = 1; n <= nodes; ++n)
-                    m.results.values.Add(static_cast<double>((n * 37) % 101));
-                m.results.maximum = 100.0;
-            }
-            m.showGrid = grid;
-            m.openGL = true;
-            m.angleA = 30;
-            m.angleB = 20;
-            m.GLCentreAndScale();
-
-            wxImage pictures[2];
-            int k = 0;
-            for (auto submission :
-                 {vexal_views::GLSubmission::Immediate, vexal_views::GLSubmission::Arrays})
-            {
-                vexal_views::SetGLSubmission(submission);
-                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-                glMatrixMode(GL_PROJECTION);
-                glLoadIdentity();
-                const double hy = 0.1 * kHeight / kWidth;
-                glFrustum(-0.1, 0.1, -hy, hy, 0.1, 10.0);
-                glTranslatef(0.0f, 0.0f, -1.5f);
-                glMatrixMode(GL_MODELVIEW);
-                m.GLDraw(0.05, -0.02, 1.0);
-                pictures[k++] = window->ReadPixels();
-            }
-            glMatrixMode(GL_PROJECTION);
-            glLoadIdentity();
-            glMatrixMode(GL_MODELVIEW);
-            ASSERT_EQ(pictures[0].GetSize(), pictures[1].GetSize());
-            const size_t bytes =
-                static_cast<size_t>(pictures[0].GetWidth()) * pictures[0].GetHeight() * 3;
-            EXPECT_EQ(0, std::memcmp(pictures[0].GetData(), pictures[1].GetData(), bytes));
-            // And there is a picture to compare.
-            EXPECT_LT(CountColour(pictures[1], *wxWHITE, 0, 0, kWidth, kHeight),
-                      kWidth * kHeight - 2000);
-        }
 }
 
 // ---------------------------------------------------------------------------------------------
