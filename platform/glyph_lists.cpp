@@ -21,13 +21,14 @@ bool IsControlCode(int code)
     return code < 32 || (code >= 127 && code < 160);
 }
 
-// A pixel counts as ink when it is darker than mid-grey: the library smooths the glyph edges,
-// and a glBitmap has only set and clear pixels.
+// The library smooths the glyph edges, and a glBitmap has only set and clear pixels: a pixel
+// counts as ink from about a third of coverage on, which keeps the thin strokes of an 8-point
+// font whole without making the glyphs bold.
 bool IsInk(const wxImage& image, int x, int y)
 {
     const int luminance =
         (image.GetRed(x, y) * 299 + image.GetGreen(x, y) * 587 + image.GetBlue(x, y) * 114) / 1000;
-    return luminance < 128;
+    return luminance < 170;
 }
 
 } // namespace
