@@ -182,8 +182,59 @@ void vxWindow::OnPaint(wxPaintEvent& /*event*/)
     wxBitmap bitmap = DrawOffScreen(this);
     if (!bitmap.IsOk())
         return;
+    // Once the canvas has shown OpenGL frames, a blit of the whole client area does not reach
+    // the window on every X server (with Mesa's software renderer the last GL frame stays on
+    // the screen); the 2-D picture is then shown through the GL buffers, pixel for pixel.
+    if (glInitialised && DrawPictureThroughGL(bitmap, true))
+        return;
     wxMemoryDC memory(bitmap);
     dc.Blit(0, 0, bitmap.GetWidth(), bitmap.GetHeight(), &memory, 0, 0, wxCOPY, false);
+}
+
+bool vxWindow::DrawPictureThroughGL(const wxBitmap& picture, bool swap)
+{
+    const wxSize size = GetClientSize();
+    if (!picture.IsOk() || picture.GetSize() != size || !glContext || !IsShownOnScreen() ||
+        !SetCurrent(*glContext))
+        return false;
+    const wxImage image = picture.ConvertToImage();
+    // GL rows run bottom to top.
+    std::vector<unsigned char> rows(static_cast<size_t>(size.x) * size.y * 3);
+    const size_t rowBytes = static_cast<size_t>(size.x) * 3;
+    for (int y = 0; y < size.y; ++y)
+        std::memcpy(rows.data() + rowBytes * (size.y - 1 - y), image.GetData() + rowBytes * y,
+                    rowBytes);
+
+    glPushAttrib(GL_ENABLE_BIT | GL_VIEWPORT_BIT | GL_PIXEL_MODE_BIT | GL_CURRENT_BIT);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glViewport(0, 0, size.x, size.y);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glPixelZoom(1.0f, 1.0f);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glRasterPos2f(-1.0f, -1.0f);
+    glDrawPixels(size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopClientAttrib();
+    glPopAttrib();
+    if (swap)
+    {
+        glFlush();
+        SwapBuffers();
+    }
+    return true;
 }
 
 void vxWindow::OnCopy(wxCommandEvent& /*event*/)

@@ -95,6 +95,10 @@ public:
     bool DrawGLFrame();
     // The OpenGL frame drawn afresh and read back; an invalid image when there is none.
     wxImage ReadGLFrame();
+    // A picture of the client size drawn into the GL back buffer, and shown when swap is set;
+    // false when the context cannot be made current. The 2-D view goes this way once the
+    // canvas has shown OpenGL frames.
+    bool DrawPictureThroughGL(const wxBitmap& picture, bool swap);
     void OnOpenGL(wxCommandEvent& event);
     void OnUpdateOpenGL(wxUpdateUIEvent& event);
 
