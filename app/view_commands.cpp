@@ -1,6 +1,5 @@
-// The canvas's view commands: the 2-D / OpenGL switch, the four view presets and the element-table
-// and element-grid switches, with the update-UI handlers that check them. None of them changes
-// the document.
+// The canvas's view commands: the four view presets and the element-table and element-grid
+// switches, with the update-UI handlers that check them. None of them changes the document.
 #include "vx_window.h"
 
 namespace
