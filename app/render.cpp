@@ -2,11 +2,15 @@
 // the print preview, the paint handler that draws off screen and blits, and the clipboard copy.
 #include "vx_window.h"
 
+#include <cstring>
+#include <vector>
+
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/font.h>
+#include <wx/image.h>
 
 #include <GL/gl.h>
 
@@ -28,23 +32,6 @@ char SeparatorChar(const wxString& decimalSep)
     return static_cast<char>(decimalSep[0].GetValue());
 }
 
-// Stands in for the OpenGL frame until the OpenGL view is built: it only clears the canvas to
-// white and shows that, so an OpenGL-mode canvas shows an empty view rather than stale pixels.
-// It touches neither the model nor the canvas's GL fields.
-void DrawOpenGLPlaceholder(vxWindow& canvas)
-{
-    if (!canvas.glContext || !canvas.IsShownOnScreen())
-        return;
-    if (!canvas.SetCurrent(*canvas.glContext))
-        return;
-    const wxSize size = canvas.GetClientSize();
-    glViewport(0, 0, size.x, size.y);
-    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glFlush();
-    canvas.SwapBuffers();
-}
-
 } // namespace
 
 void vxWindow::Render(wxDC* dc, int width, int height, bool printing)
@@ -55,7 +42,11 @@ void vxWindow::Render(wxDC* dc, int width, int height, bool printing)
     {
         // Paper always gets the 2-D view; the canvas stays in 2-D afterwards.
         if (model.IsOpenGL())
+        {
             model.ToggleOpenGL();
+            // The canvas still shows the last GL frame; it shows the 2-D view from now on.
+            Refresh();
+        }
         int right = static_cast<int>(width * 9.0 / 10.0);
         int bottom = static_cast<int>(height * 9.0 / 10.0);
         int left = width / 20;
@@ -92,7 +83,11 @@ void vxWindow::Render(wxDC* dc, int width, int height, bool printing)
 
     if (model.IsOpenGL())
     {
-        DrawOpenGLPlaceholder(*this);
+        if (DrawGLFrame())
+        {
+            glFlush();
+            SwapBuffers();
+        }
         return;
     }
 
@@ -107,6 +102,57 @@ void vxWindow::Render(wxDC* dc, int width, int height, bool printing)
     model.DrawLegend(dc, top, &clientWidth, clientHeight, separator);
     model.Fit2D(left, top, clientWidth, clientHeight);
     model.Draw2D(dc);
+}
+
+bool vxWindow::DrawGLFrame()
+{
+    if (!glContext || !IsShownOnScreen() || !SetCurrent(*glContext))
+        return false;
+    if (!glInitialised)
+        InitGL();
+    // The only clear of the frame: the overlay and the model share the depth buffer.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    model.MeshAndCheck();
+
+    const char separator = SeparatorChar(decimalSep);
+    SetupProjection(false);
+    model.GLCentreAndScale();
+    model.GLDrawLegend(glListBase, separator);
+    model.GLDrawTimeAndAxes(glListBase, separator);
+
+    SetupProjection(true);
+    model.GLDraw(panX, panY, zoom);
+    return true;
+}
+
+wxImage vxWindow::ReadGLFrame()
+{
+    const wxSize size = GetClientSize();
+    if (size.x <= 0 || size.y <= 0 || !DrawGLFrame())
+        return wxImage();
+    glFinish();
+
+    // The frame is read from the buffer it was drawn into, before any swap, so that windows
+    // covering the canvas cannot show through.
+    GLint doubleBuffered = GL_FALSE;
+    glGetIntegerv(GL_DOUBLEBUFFER, &doubleBuffered);
+    glReadBuffer(doubleBuffered ? GL_BACK : GL_FRONT);
+    std::vector<unsigned char> rows(static_cast<size_t>(size.x) * size.y * 3);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+    glReadPixels(0, 0, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+    glPopClientAttrib();
+
+    // GL rows run bottom to top, the image's top to bottom.
+    wxImage image(size.x, size.y, false);
+    unsigned char* pixels = image.GetData();
+    const size_t rowBytes = static_cast<size_t>(size.x) * 3;
+    for (int y = 0; y < size.y; ++y)
+        std::memcpy(pixels + rowBytes * y, rows.data() + rowBytes * (size.y - 1 - y), rowBytes);
+    return image;
 }
 
 wxBitmap DrawOffScreen(vxWindow* canvas)
@@ -136,8 +182,59 @@ void vxWindow::OnPaint(wxPaintEvent& /*event*/)
     wxBitmap bitmap = DrawOffScreen(this);
     if (!bitmap.IsOk())
         return;
+    // Once the canvas has shown OpenGL frames, a blit of the whole client area does not reach
+    // the window on every X server (with Mesa's software renderer the last GL frame stays on
+    // the screen); the 2-D picture is then shown through the GL buffers, pixel for pixel.
+    if (glInitialised && DrawPictureThroughGL(bitmap, true))
+        return;
     wxMemoryDC memory(bitmap);
     dc.Blit(0, 0, bitmap.GetWidth(), bitmap.GetHeight(), &memory, 0, 0, wxCOPY, false);
+}
+
+bool vxWindow::DrawPictureThroughGL(const wxBitmap& picture, bool swap)
+{
+    const wxSize size = GetClientSize();
+    if (!picture.IsOk() || picture.GetSize() != size || !glContext || !IsShownOnScreen() ||
+        !SetCurrent(*glContext))
+        return false;
+    const wxImage image = picture.ConvertToImage();
+    // GL rows run bottom to top.
+    std::vector<unsigned char> rows(static_cast<size_t>(size.x) * size.y * 3);
+    const size_t rowBytes = static_cast<size_t>(size.x) * 3;
+    for (int y = 0; y < size.y; ++y)
+        std::memcpy(rows.data() + rowBytes * (size.y - 1 - y), image.GetData() + rowBytes * y,
+                    rowBytes);
+
+    glPushAttrib(GL_ENABLE_BIT | GL_VIEWPORT_BIT | GL_PIXEL_MODE_BIT | GL_CURRENT_BIT);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glViewport(0, 0, size.x, size.y);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glPixelZoom(1.0f, 1.0f);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glRasterPos2f(-1.0f, -1.0f);
+    glDrawPixels(size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopClientAttrib();
+    glPopAttrib();
+    if (swap)
+    {
+        glFlush();
+        SwapBuffers();
+    }
+    return true;
 }
 
 void vxWindow::OnCopy(wxCommandEvent& /*event*/)
@@ -146,12 +243,19 @@ void vxWindow::OnCopy(wxCommandEvent& /*event*/)
         return;
     wxTheClipboard->Clear();
 
-    const wxPoint screen = ClientToScreen(wxPoint(0, 0));
     const wxSize size = GetClientSize();
     ClipboardPicture picture;
     bool recorded = false;
     if (model.IsOpenGL())
-        recorded = ScreenAreaPicture(wxRect(screen, size), &picture);
+    {
+        // The frame as the model draws it, not the screen area, which may be covered.
+        const wxImage frame = ReadGLFrame();
+        if (frame.IsOk())
+        {
+            picture.bitmap = wxBitmap(frame, 24);
+            recorded = picture.bitmap.IsOk();
+        }
+    }
     else
     {
         const char separator = SeparatorChar(decimalSep);

@@ -82,3 +82,16 @@ void vxWindow::OnUpdateShowGrid(wxUpdateUIEvent& event)
     event.Enable(true);
     event.Check(model.showGrid);
 }
+
+void vxWindow::OnOpenGL(wxCommandEvent& /*event*/)
+{
+    // Pan and zoom stay as they are, so the OpenGL view comes back as it was left.
+    model.ToggleOpenGL();
+    Refresh();
+}
+
+void vxWindow::OnUpdateOpenGL(wxUpdateUIEvent& event)
+{
+    event.Enable(true);
+    event.Check(model.IsOpenGL());
+}

@@ -70,6 +70,10 @@ wxBEGIN_EVENT_TABLE(vxWindow, wxGLCanvas)
     EVT_UPDATE_UI(XRCID("IDS_READDATA"),    vxWindow::OnUpdateLoadResults)
     EVT_UPDATE_UI(XRCID("IDS_SELTIME"),     vxWindow::OnUpdateResultCommand)
     EVT_UPDATE_UI(XRCID("IDS_ANIMATE"),     vxWindow::OnUpdateResultCommand)
+    // OpenGL view
+    EVT_ERASE_BACKGROUND(vxWindow::OnEraseBackground)
+    EVT_MENU(XRCID("IDS_OPENGL"),           vxWindow::OnOpenGL)
+    EVT_UPDATE_UI(XRCID("IDS_OPENGL"),      vxWindow::OnUpdateOpenGL)
 wxEND_EVENT_TABLE()
 // clang-format on
 

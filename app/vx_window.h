@@ -61,9 +61,10 @@ public:
     // out on a page of width x height logical units under the document's title; the screen
     // (width and height unused) fills the client area.
     void Render(wxDC* dc, int width, int height, bool printing);
-    // Draws the 2-D view off screen and copies it to the window in one blit.
+    // Draws the 2-D view off screen and copies it to the window in one blit; in OpenGL mode
+    // draws the GL frame and swaps.
     virtual void OnPaint(wxPaintEvent& event);
-    // The 2-D view as SVG and bitmap on the clipboard; in OpenGL mode the canvas's screen area.
+    // The 2-D view as SVG and bitmap on the clipboard; in OpenGL mode the GL frame as a bitmap.
     void OnCopy(wxCommandEvent& event);
 
     // View presets and the table and grid switches (app/view_commands.cpp).
@@ -97,6 +98,27 @@ public:
     void OnUpdateLoadResults(wxUpdateUIEvent& event);
     void OnUpdateResultCommand(wxUpdateUIEvent& event);
     void OnUpdateViewOptions(wxUpdateUIEvent& event);
+
+    // OpenGL view (app/canvas_gl.cpp, app/render.cpp, app/view_commands.cpp). The GL calls
+    // need the canvas's context current; InitGL runs once per canvas, on the first frame or
+    // projection.
+    void InitGL();
+    // Viewport and projection of the model pass (true) or the overlay (false); the model-view
+    // matrix is left as the identity.
+    void SetupProjection(bool forModel);
+    // The background is never erased on its own: every paint covers the whole client area.
+    void OnEraseBackground(wxEraseEvent& event);
+    // The OpenGL frame drawn into the back buffer, without flushing or swapping; false when the
+    // context cannot be made current (the canvas is not on the screen).
+    bool DrawGLFrame();
+    // The OpenGL frame drawn afresh and read back; an invalid image when there is none.
+    wxImage ReadGLFrame();
+    // A picture of the client size drawn into the GL back buffer, and shown when swap is set;
+    // false when the context cannot be made current. The 2-D view goes this way once the
+    // canvas has shown OpenGL frames.
+    bool DrawPictureThroughGL(const wxBitmap& picture, bool swap);
+    void OnOpenGL(wxCommandEvent& event);
+    void OnUpdateOpenGL(wxUpdateUIEvent& event);
 
     int tableShown = 1;
     int pressRow = 0;

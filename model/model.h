@@ -89,6 +89,17 @@ public:
     void CornerColours(int p, wxColour out[4]) const;
     void FarCornerColours(int p, wxColour out[4]) const;
 
+    // OpenGL drawing (views/gl_draw.cpp). A model point p is sent as (p + centre) / scale in
+    // the order (x, -z, y); colours are indexed 4 * zHigh + 2 * xHigh + yHigh, and a box without
+    // colours is drawn as wire.
+    void GLDrawCell(CellId cell, const TVector3& centre, const double* scale,
+                    const wxColour& colour) const;
+    void GLDrawOutline(const TVector3& centre, const double* scale) const;
+    void GLDrawBox(const TVector3& min, const TVector3& max, const wxColour* colours,
+                   bool wire) const;
+    void GLShadedQuad(const TVector3 corners[4], const wxColour colours[4]) const;
+    void GLWireQuad(const TVector3 corners[4]) const;
+
     // Picking in the last 2-D picture (views/picking.cpp).
     bool HitCell(int x, int y, int z, int px, int py) const;
     // Quarter 0..3 of the cell's -z face under (px, py), -1 when none.
@@ -290,6 +301,13 @@ public:
     int Pick2D(int px, int py, int* cellId) const;
     // Cell, corner temperature and "name (node)" (or the name without results) under a point.
     bool PickInfo(int px, int py, int* cellId, double* temperature, std::string* text) const;
+
+    // OpenGL view (views/gl_draw.cpp): centring of the visible elements, the overlay with the
+    // legend, time and axis cross (text from 256 glyph lists at fontListBase) and the model pass.
+    void GLCentreAndScale();
+    void GLDrawLegend(int fontListBase, char decimalSeparator) const;
+    void GLDrawTimeAndAxes(int fontListBase, char decimalSeparator) const;
+    void GLDraw(double panX, double panY, double zoom) const;
 
     // Element table (views/element_table.cpp). Draws the table from (x, *y), moves *y below
     // it and answers the element index of the row under mouseY, or -1. In changed-rows mode
