@@ -96,10 +96,13 @@ struct CanvasInput : testing::Test
         canvas->Invalidate(false);
         canvas->modified = false;
         model.SetViewType(ViewType::Top);
-        canvas->SetFocus();
         Pump();
-        ASSERT_EQ(wxWindow::FindFocus(), canvas);
         Draw();
+        // The keyboard focus as the library reports it right after SetFocus. The window
+        // system's focus is not waited for: tests running side by side on one display take
+        // it from each other, so no test lets events in between.
+        canvas->SetFocus();
+        ASSERT_EQ(wxWindow::FindFocus(), canvas);
 
         vxWindow::showPopupMenu = [this](vxWindow& c, wxMenu& menu, const wxPoint& at)
         {
@@ -260,25 +263,28 @@ struct CanvasInput : testing::Test
         ASSERT_EQ(canvas->model.results.GetCurrentPoint(), n);
     }
 
-    // Blue pixels of the window's table row band, as the highlight paints them.
-    int HighlightPixels(int rowTop)
+    // Whether the element table's highlight is on this element's row (-1: on no row). The
+    // canvas draws the highlight on the window, which tests side by side on one display may
+    // cover; the table itself tells: drawing only the changed rows for a pointer on a row draws
+    // no row text when that row is highlighted already. The probe leaves the highlight there.
+    bool HighlightOn(const TLayer* e)
     {
-        const int width = 300;
-        const int height = 8;
-        wxBitmap bitmap(width, height, 24);
-        {
-            wxMemoryDC memory(bitmap);
-            wxClientDC window(canvas);
-            memory.Blit(0, 0, width, height, &window, 0, rowTop + 2);
-        }
+        const int y = e != nullptr ? RowTop(e) + 2 : 0;
+        wxBitmap bitmap(1000, 400, 24);
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        int top = 0;
+        canvas->model.DrawTable(&dc, 0, &top, y, '.', true);
+        dc.SelectObject(wxNullBitmap);
+        // Right of the check boxes, which every such drawing repeats.
         const wxImage image = bitmap.ConvertToImage();
-        int blue = 0;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x)
-                if (image.GetRed(x, y) == 0 && image.GetGreen(x, y) == 0 &&
-                    image.GetBlue(x, y) == 255)
-                    ++blue;
-        return blue;
+        for (int py = 0; py < image.GetHeight(); ++py)
+            for (int px = 20; px < image.GetWidth(); ++px)
+                if (image.GetRed(px, py) != 255 || image.GetGreen(px, py) != 255 ||
+                    image.GetBlue(px, py) != 255)
+                    return false;
+        return true;
     }
 
     ScopedScriptedPrompter prompts;
@@ -829,8 +835,7 @@ TEST_F(CanvasInput, HoverTimerStartsOnlyForANewPointWithFocusAndNoAnimation)
     // Without the focus.
     auto* other = new wxTextCtrl(frame, wxID_ANY);
     other->SetFocus();
-    Pump();
-    ASSERT_NE(wxWindow::FindFocus(), canvas);
+    ASSERT_EQ(wxWindow::FindFocus(), other);
     Mouse(wxEVT_MOTION, at + wxPoint(7, 7));
     EXPECT_FALSE(canvas->hoverTimer.IsRunning());
     EXPECT_EQ(canvas->hoverPoint, at + wxPoint(0, 30));
@@ -841,26 +846,42 @@ TEST_F(CanvasInput, TableRowUnderThePointerIsHighlightedUntilThePointerOrFocusLe
 {
     TLayer* base = Element("Base");
     TLayer* chip = Element("Chip");
-    const int baseTop = RowTop(base);
-    const int chipTop = RowTop(chip);
-    // The window shows the table without a highlight, and the table remembers none.
-    canvas->Refresh();
-    canvas->Update();
-    wxFocusEvent reset(wxEVT_KILL_FOCUS, canvas->GetId());
-    canvas->ProcessWindowEvent(reset);
+    // Whatever an earlier test left highlighted is taken away first.
+    HighlightOn(nullptr);
 
-    Mouse(wxEVT_MOTION, wxPoint(100, chipTop + 2));
-    EXPECT_GT(HighlightPixels(chipTop), 0);
-    EXPECT_EQ(HighlightPixels(baseTop), 0);
+    Mouse(wxEVT_MOTION, wxPoint(100, RowTop(chip) + 2));
+    EXPECT_TRUE(HighlightOn(chip));
+    Mouse(wxEVT_MOTION, wxPoint(100, RowTop(base) + 2));
+    EXPECT_TRUE(HighlightOn(base));
+    // Below the rows: no highlight.
+    Mouse(wxEVT_MOTION, EmptyPoint());
+    EXPECT_TRUE(HighlightOn(nullptr));
 
-    Mouse(wxEVT_MOTION, wxPoint(100, baseTop + 2));
-    EXPECT_EQ(HighlightPixels(chipTop), 0);
-    EXPECT_GT(HighlightPixels(baseTop), 0);
+    // Also during a left drag in the 2-D view.
+    Mouse(wxEVT_LEFT_DOWN, EmptyPoint());
+    Mouse(wxEVT_MOTION, wxPoint(100, RowTop(chip) + 2));
+    EXPECT_TRUE(HighlightOn(chip));
+    Mouse(wxEVT_LEFT_UP, wxPoint(100, RowTop(chip) + 2));
 
+    // Losing the focus takes the highlight away.
+    Mouse(wxEVT_MOTION, wxPoint(100, RowTop(base) + 2));
     wxFocusEvent lost(wxEVT_KILL_FOCUS, canvas->GetId());
     lost.SetEventObject(canvas);
     EXPECT_FALSE(canvas->ProcessWindowEvent(lost)) << "the focus event goes on";
-    EXPECT_EQ(HighlightPixels(baseTop), 0);
+    EXPECT_TRUE(HighlightOn(nullptr));
+
+    // Hidden or in OpenGL mode the table is not asked.
+    for (bool openGL : {false, true})
+    {
+        canvas->tableShown = openGL ? 1 : 0;
+        if (canvas->model.IsOpenGL() != openGL)
+            canvas->model.ToggleOpenGL();
+        canvas->SetFocus();
+        Mouse(wxEVT_MOTION, wxPoint(100, RowTop(chip) + 2));
+        EXPECT_TRUE(canvas->hoverTimer.IsRunning());
+        EXPECT_TRUE(HighlightOn(nullptr));
+        canvas->hoverPoint = wxPoint(-1, -1);
+    }
 }
 
 TEST_F(CanvasInput, ALostCaptureEndsTheDragWithoutRotating)
