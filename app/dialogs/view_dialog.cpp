@@ -3,6 +3,7 @@
 #include <climits>
 
 #include <wx/textctrl.h>
+#include <wx/toplevel.h>
 #include <wx/xrc/xmlres.h>
 
 #include "vx_window.h"
@@ -15,12 +16,6 @@ wxEND_EVENT_TABLE()
 
 namespace
 {
-
-// The dialog converts its numbers with the separator of the canvas that opened it.
-const vxWindow* CanvasOf(const wxWindow* dialog)
-{
-    return dynamic_cast<const vxWindow*>(dialog->GetParent());
-}
 
 void ShowValue(wxTextCtrl* control, const vxWindow* canvas, int value)
 {
@@ -53,9 +48,14 @@ void ReadValue(const wxTextCtrl* control, const vxWindow* canvas, int& value)
 
 } // namespace
 
-VxViewDlg::VxViewDlg(wxWindow* parent, int /*id*/, TModel* model) : m_model(model)
+VxViewDlg::VxViewDlg(wxWindow* parent, int /*id*/, TModel* model)
+    : m_model(model), m_canvas(dynamic_cast<const vxWindow*>(parent))
 {
-    const bool loaded = wxXmlResource::Get()->LoadDialog(this, parent, "dlgView");
+    // The window parent is the canvas's frame: a modal dialog owned by the OpenGL canvas has
+    // the library ask the canvas whether it is shown, which on X11 turns it into a native
+    // window, and the 2-D view drawn into it no longer reaches the screen.
+    wxWindow* owner = parent != nullptr ? wxGetTopLevelParent(parent) : nullptr;
+    const bool loaded = wxXmlResource::Get()->LoadDialog(this, owner, "dlgView");
     wxCHECK_RET(loaded, "the view options dialog is missing from the resources");
 
     m_xMin = XRCCTRL(*this, "IDS_X_MIN", wxTextCtrl);
@@ -63,11 +63,10 @@ VxViewDlg::VxViewDlg(wxWindow* parent, int /*id*/, TModel* model) : m_model(mode
     m_zMin = XRCCTRL(*this, "IDS_Z_MIN", wxTextCtrl);
     m_maxTemperature = XRCCTRL(*this, "IDS_MAX_TEMP", wxTextCtrl);
 
-    const vxWindow* canvas = CanvasOf(this);
-    ShowValue(m_xMin, canvas, m_model->clipX);
-    ShowValue(m_yMin, canvas, m_model->clipY);
-    ShowValue(m_zMin, canvas, m_model->clipZ);
-    ShowValue(m_maxTemperature, canvas, m_model->scaleMax);
+    ShowValue(m_xMin, m_canvas, m_model->clipX);
+    ShowValue(m_yMin, m_canvas, m_model->clipY);
+    ShowValue(m_zMin, m_canvas, m_model->clipZ);
+    ShowValue(m_maxTemperature, m_canvas, m_model->scaleMax);
 
     Centre(wxBOTH);
 }
@@ -76,11 +75,10 @@ VxViewDlg::~VxViewDlg() = default;
 
 void VxViewDlg::OnOK(wxCommandEvent& /*event*/)
 {
-    const vxWindow* canvas = CanvasOf(this);
-    ReadValue(m_xMin, canvas, m_model->clipX);
-    ReadValue(m_yMin, canvas, m_model->clipY);
-    ReadValue(m_zMin, canvas, m_model->clipZ);
-    ReadValue(m_maxTemperature, canvas, m_model->scaleMax);
+    ReadValue(m_xMin, m_canvas, m_model->clipX);
+    ReadValue(m_yMin, m_canvas, m_model->clipY);
+    ReadValue(m_zMin, m_canvas, m_model->clipZ);
+    ReadValue(m_maxTemperature, m_canvas, m_model->scaleMax);
     EndModal(wxID_OK);
 }
 

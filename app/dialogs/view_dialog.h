@@ -6,12 +6,14 @@
 #include <wx/dialog.h>
 
 class TModel;
+class vxWindow;
 class wxTextCtrl;
 
 class VxViewDlg : public wxDialog
 {
 public:
-    // parent must be the canvas, whose decimal separator the texts use; id is not used.
+    // parent must be the canvas, whose decimal separator the texts use; the dialog itself is
+    // owned by the canvas's frame. id is not used.
     VxViewDlg(wxWindow* parent, int id, TModel* model);
     ~VxViewDlg() override;
 
@@ -23,6 +25,7 @@ public:
 
 private:
     TModel* m_model;
+    const vxWindow* m_canvas; // converts the numbers to and from the user's separator
     wxTextCtrl* m_xMin = nullptr;
     wxTextCtrl* m_yMin = nullptr;
     wxTextCtrl* m_zMin = nullptr;

@@ -38,12 +38,14 @@ public:
 
     std::vector<wxString> titles;
     bool viewDialog = false;
+    wxWindow* parent = nullptr;
 
 protected:
     int Enter(wxDialog* dialog) override
     {
         titles.push_back(dialog->GetTitle());
         viewDialog = dynamic_cast<VxViewDlg*>(dialog) != nullptr;
+        parent = dialog->GetParent();
         dialog->CallAfter([this, dialog] { m_answer(*dialog); });
         return wxID_NONE;
     }
@@ -141,6 +143,9 @@ TEST_F(ViewDialog, ShowsTheModelsFourValues)
     ASSERT_EQ(answer.titles.size(), 1u);
     EXPECT_TRUE(answer.viewDialog);
     EXPECT_EQ(answer.titles[0], "View Options");
+    // Owned by the frame: a modal dialog owned by the OpenGL canvas would have the library make
+    // the canvas a native window, into which the 2-D view can no longer be drawn.
+    EXPECT_EQ(answer.parent, frame);
     EXPECT_EQ(shown, (std::vector<wxString>{"0", "0", "0", "0"})) << "a new model";
 
     SetModel(3, -5, 12, 150);
