@@ -4,6 +4,7 @@
 #pragma once
 
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include <wx/glcanvas.h>
@@ -13,6 +14,7 @@
 #include "spice_settings.h"
 
 class wxFileHistory;
+class wxMenu;
 class wxProcess;
 
 // Identifiers of the canvas's timers and of the simulator process, whose events the canvas
@@ -119,6 +121,41 @@ public:
     bool DrawPictureThroughGL(const wxBitmap& picture, bool swap);
     void OnOpenGL(wxCommandEvent& event);
     void OnUpdateOpenGL(wxUpdateUIEvent& event);
+
+    // Keyboard, mouse, focus and hover (app/canvas_input.cpp). Keys step through the time
+    // points; the left button rotates the view or edits the element table; the right button
+    // opens the element popup (2-D) or pans (OpenGL); the wheel zooms the OpenGL view.
+    void OnKeyDown(wxKeyEvent& event);
+    void OnKillFocus(wxFocusEvent& event);
+    void OnHoverTimer(wxTimerEvent& event);
+    void OnMouseMove(wxMouseEvent& event);
+    void OnMouseWheel(wxMouseEvent& event);
+    void OnRightDown(wxMouseEvent& event);
+    void OnRightUp(wxMouseEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    // The window system took the capture away: the drag ends without rotating or editing.
+    void OnMouseCaptureLost(wxMouseCaptureLostEvent& event);
+    // Scales the OpenGL viewing volume by 1 + steps / 10, kept within kMinZoom..kMaxZoom.
+    void Zoom(double steps);
+    // Pan and rotate by the movement from lastMouse to position; callers update lastMouse.
+    void Pan(const wxPoint& position);
+    void Rotate(const wxPoint& position);
+    static constexpr double kMinZoom = 0.01;
+    static constexpr double kMaxZoom = 100.0;
+    // The two steps of the mouse handlers that run a nested event loop go through these when
+    // they are set, so that tests can answer them: the element popup menu (otherwise
+    // PopupMenu) and the element dialog opened from the table (otherwise EditElement).
+    static std::function<void(vxWindow& canvas, wxMenu& menu, const wxPoint& position)>
+        showPopupMenu;
+    static std::function<int(vxWindow& canvas, TLayer* element)> editElementFromTable;
+
+    // View options dialog (app/dialogs/view_dialog.cpp): view clips and colour-scale maximum.
+    void OnViewOptions(wxCommandEvent& event);
+
+    // Loads time point n (1-based; beyond the last loads the last) from the open result file;
+    // rescale recomputes the colour scale. Does not repaint.
+    void SelectTimePoint(int n, bool rescale);
 
     int tableShown = 1;
     int pressRow = 0;

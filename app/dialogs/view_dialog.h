@@ -1,0 +1,35 @@
+// The view options dialog: the first cell index shown on each axis of the views (the view
+// clips) and the top of the colour scale. It edits the model it is given; none of the values
+// is saved in the document or the settings.
+#pragma once
+
+#include <wx/dialog.h>
+
+class TModel;
+class vxWindow;
+class wxTextCtrl;
+
+class VxViewDlg : public wxDialog
+{
+public:
+    // parent must be the canvas, whose decimal separator the texts use; the dialog itself is
+    // owned by the canvas's frame. id is not used.
+    VxViewDlg(wxWindow* parent, int id, TModel* model);
+    ~VxViewDlg() override;
+
+    VxViewDlg(const VxViewDlg&) = delete;
+    VxViewDlg& operator=(const VxViewDlg&) = delete;
+
+    // Writes the four values into the model and ends the dialog with wxID_OK.
+    void OnOK(wxCommandEvent& event);
+
+private:
+    TModel* m_model;
+    const vxWindow* m_canvas; // converts the numbers to and from the user's separator
+    wxTextCtrl* m_xMin = nullptr;
+    wxTextCtrl* m_yMin = nullptr;
+    wxTextCtrl* m_zMin = nullptr;
+    wxTextCtrl* m_maxTemperature = nullptr;
+
+    wxDECLARE_EVENT_TABLE();
+};

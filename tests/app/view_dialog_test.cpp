@@ -1,0 +1,243 @@
+// The view options dialog, opened by the canvas's command as the menu opens it: the dialog
+// runs modally, and a hook on modal dialogs fills in its fields and presses its buttons from
+// inside its own event loop.
+#include <climits>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/menu.h>
+#include <wx/modalhook.h>
+#include <wx/textctrl.h>
+#include <wx/xrc/xmlres.h>
+
+#include "app_test_support.h"
+#include "dialogs/view_dialog.h"
+#include "main_frame.h"
+#include "scripted_prompter.h"
+#include "vx_window.h"
+
+using namespace vexal_test;
+
+namespace
+{
+
+const char* const kFields[4] = {"IDS_X_MIN", "IDS_Y_MIN", "IDS_Z_MIN", "IDS_MAX_TEMP"};
+
+// Lets every modal dialog be shown and runs the test's answer inside its event loop.
+class DialogAnswer : public wxModalDialogHook
+{
+public:
+    explicit DialogAnswer(std::function<void(wxDialog&)> answer) : m_answer(std::move(answer))
+    {
+        Register();
+    }
+
+    std::vector<wxString> titles;
+    bool viewDialog = false;
+    wxWindow* parent = nullptr;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        titles.push_back(dialog->GetTitle());
+        viewDialog = dynamic_cast<VxViewDlg*>(dialog) != nullptr;
+        parent = dialog->GetParent();
+        dialog->CallAfter([this, dialog] { m_answer(*dialog); });
+        return wxID_NONE;
+    }
+
+private:
+    std::function<void(wxDialog&)> m_answer;
+};
+
+wxTextCtrl* Field(wxDialog& dialog, const char* name)
+{
+    auto* field = wxDynamicCast(dialog.FindWindow(XRCID(name)), wxTextCtrl);
+    EXPECT_NE(field, nullptr) << name;
+    return field;
+}
+
+void Press(wxDialog& dialog, int id)
+{
+    wxWindow* button = dialog.FindWindow(id);
+    ASSERT_NE(button, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+}
+
+struct ViewDialog : testing::Test
+{
+    void SetUp() override
+    {
+        const std::string dir = MakeProgramDir(programDir, false);
+        started =
+            std::make_unique<StartedApp>(std::vector<wxString>{wxString::FromUTF8(dir + "/vexal")});
+        frame = started->frame();
+        ASSERT_NE(frame, nullptr);
+        canvas = frame->canvas;
+    }
+    void TearDown() override { started.reset(); }
+
+    // The command as the View menu sends it; the dialog is gone when it returns.
+    void OpenViewOptions()
+    {
+        wxCommandEvent event(wxEVT_MENU, XRCID("IDS_VIEWOPTS"));
+        event.SetEventObject(frame->GetMenuBar());
+        frame->HandleWindowEvent(event);
+        Pump();
+    }
+    void SetModel(int x, int y, int z, int maximum)
+    {
+        TModel& model = canvas->model;
+        model.clipX = x;
+        model.clipY = y;
+        model.clipZ = z;
+        model.scaleMax = maximum;
+    }
+    std::vector<int> ModelValues() const
+    {
+        const TModel& model = canvas->model;
+        return {model.clipX, model.clipY, model.clipZ, model.scaleMax};
+    }
+    bool ViewDialogLeft() const
+    {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (dynamic_cast<VxViewDlg*>(window) != nullptr)
+                return true;
+        return false;
+    }
+
+    ScopedScriptedPrompter prompts;
+    ScratchDir programDir;
+    ScratchDir scratch;
+    std::unique_ptr<StartedApp> started;
+    MyFrame* frame = nullptr;
+    vxWindow* canvas = nullptr;
+};
+
+struct TextCase
+{
+    const char* text;
+    bool keeps; // no number: the field keeps its value
+    int stored;
+};
+
+} // namespace
+
+TEST_F(ViewDialog, ShowsTheModelsFourValues)
+{
+    std::vector<wxString> shown;
+    DialogAnswer answer(
+        [&](wxDialog& dialog)
+        {
+            shown.clear();
+            for (const char* name : kFields)
+                shown.push_back(Field(dialog, name)->GetValue());
+            Press(dialog, wxID_CANCEL);
+        });
+
+    OpenViewOptions();
+    ASSERT_EQ(answer.titles.size(), 1u);
+    EXPECT_TRUE(answer.viewDialog);
+    EXPECT_EQ(answer.titles[0], "View Options");
+    // Owned by the frame: a modal dialog owned by the OpenGL canvas would have the library make
+    // the canvas a native window, into which the 2-D view can no longer be drawn.
+    EXPECT_EQ(answer.parent, frame);
+    EXPECT_EQ(shown, (std::vector<wxString>{"0", "0", "0", "0"})) << "a new model";
+
+    SetModel(3, -5, 12, 150);
+    OpenViewOptions();
+    EXPECT_EQ(shown, (std::vector<wxString>{"3", "-5", "12", "150"}));
+    EXPECT_FALSE(ViewDialogLeft());
+}
+
+TEST_F(ViewDialog, OkStoresTheNumberThatEachTextStartsWith)
+{
+    canvas->decimalSep = ",";
+    // clang-format off
+    const TextCase cases[] = {
+        {"3",            false, 3},
+        {"-5",           false, -5},
+        {"+7",           false, 7},
+        {"  12",         false, 12},
+        {"12abc",        false, 12},
+        {"2.5",          false, 2},
+        {"2,5",          false, 2},
+        {"0",            false, 0},
+        {"-2147483648",  false, INT_MIN},
+        {"2147483647",   false, INT_MAX},
+        {"",             true,  0},
+        {"   ",          true,  0},
+        {"abc",          true,  0},
+        {"-",            true,  0},
+        {"2147483648",   true,  0},
+        {"99999999999999999999", true, 0},
+    };
+    // clang-format on
+    const std::vector<int> before = {11, 22, 33, 44};
+    for (const TextCase& c : cases)
+    {
+        SCOPED_TRACE(std::string("\"") + c.text + "\"");
+        SetModel(before[0], before[1], before[2], before[3]);
+        DialogAnswer answer(
+            [&](wxDialog& dialog)
+            {
+                for (const char* name : kFields)
+                    Field(dialog, name)->SetValue(c.text);
+                Press(dialog, wxID_OK);
+            });
+        OpenViewOptions();
+        ASSERT_EQ(answer.titles.size(), 1u);
+        const std::vector<int> expected =
+            c.keeps ? before : std::vector<int>{c.stored, c.stored, c.stored, c.stored};
+        EXPECT_EQ(ModelValues(), expected);
+    }
+}
+
+TEST_F(ViewDialog, OkWritesEachFieldToItsOwnValue)
+{
+    DialogAnswer answer(
+        [&](wxDialog& dialog)
+        {
+            Field(dialog, "IDS_X_MIN")->SetValue("1");
+            Field(dialog, "IDS_Y_MIN")->SetValue("2");
+            Field(dialog, "IDS_Z_MIN")->SetValue("3");
+            Field(dialog, "IDS_MAX_TEMP")->SetValue("80");
+            Press(dialog, wxID_OK);
+        });
+    const std::string settingsBefore = ReadFile(SettingsFile());
+    OpenViewOptions();
+    EXPECT_EQ(ModelValues(), (std::vector<int>{1, 2, 3, 80}));
+    EXPECT_FALSE(ViewDialogLeft());
+
+    // View state only: the document is not changed and the settings are not written.
+    EXPECT_FALSE(canvas->modified);
+    EXPECT_EQ(ReadFile(SettingsFile()), settingsBefore);
+    const ScratchDir doc;
+    const std::string path = doc.File("clips.vxl");
+    ASSERT_TRUE(canvas->SaveDocument(wxString::FromUTF8(path)));
+    ASSERT_TRUE(canvas->LoadDocument(wxString::FromUTF8(path)));
+    EXPECT_EQ(ModelValues(), (std::vector<int>{0, 0, 0, 0}));
+}
+
+TEST_F(ViewDialog, CancelKeepsTheModelsValues)
+{
+    SetModel(4, 5, 6, 70);
+    DialogAnswer answer(
+        [&](wxDialog& dialog)
+        {
+            for (const char* name : kFields)
+                Field(dialog, name)->SetValue("9");
+            Press(dialog, wxID_CANCEL);
+        });
+    OpenViewOptions();
+    ASSERT_EQ(answer.titles.size(), 1u);
+    EXPECT_EQ(ModelValues(), (std::vector<int>{4, 5, 6, 70}));
+    EXPECT_FALSE(canvas->modified);
+    EXPECT_FALSE(ViewDialogLeft());
+}
