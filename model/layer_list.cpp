@@ -138,6 +138,10 @@ void TLayerList::ExpandArrays()
     for (int i = 0; i < n; ++i)
     {
         TLayer* p = items[i];
+        // A count of 0 or below on any axis makes no copy at all; the loops below must not
+        // run through the other axes then, whose counts may be in the billions.
+        if (p->countX <= 0 || p->countY <= 0 || p->countZ <= 0)
+            continue;
         for (int j = 0; j < p->countX; ++j)
             for (int k = 0; k < p->countY; ++k)
                 for (int l = 0; l < p->countZ; ++l)
