@@ -73,8 +73,16 @@ bool TLayerList::RemoveAt(int i)
 {
     if (i < 0 || i >= count)
         return false;
+    // The copies of a removed primary stay in the list until the next expansion deletes them.
+    // Until then each stands for itself: a master pointing at the deleted primary would let
+    // the gap closing, the visibility switch or the drawing reach freed memory.
+    TLayer* removed = items[i];
+    if (removed->master == nullptr)
+        for (int k = 0; k < count; ++k)
+            if (items[k]->master == removed)
+                items[k]->master = items[k];
     --count;
-    delete items[i];
+    delete removed;
     std::memmove(items + i, items + i + 1, sizeof(TLayer*) * (count - i));
     items = ResizeBlock(items, count);
     return true;
@@ -96,13 +104,20 @@ bool TLayerList::Remove(TLayer* element)
 
 void TLayerList::RemoveCopies()
 {
-    int i = 0;
-    while (i < count)
+    // One pass that deletes the copies and closes the gaps as it goes (removing them one at a
+    // time would move the rest of the block once per copy).
+    int kept = 0;
+    for (int i = 0; i < count; ++i)
     {
         if (items[i]->master != nullptr)
-            RemoveAt(i);
+            delete items[i];
         else
-            ++i;
+            items[kept++] = items[i];
+    }
+    if (kept != count)
+    {
+        count = kept;
+        items = ResizeBlock(items, count);
     }
 }
 

@@ -110,7 +110,9 @@ public:
     int firstZ = 0, lastZ = 0;
     TArray<long> cornerNodes; // node of every corner on the planes firstZ..lastZ
     TArray<long> topNodes;    // node above every corner of the plane lastZ, 0 = ambient
-    TLayer* master = nullptr; // the primary of an array copy, null for a primary
+    // The primary of an array copy, null for a primary. A copy whose primary has been removed
+    // points to itself until the next expansion deletes it.
+    TLayer* master = nullptr;
     int countX = 1, countY = 1, countZ = 1;
     TVector3 distance; // array pitch per axis
     TModel* owner = nullptr;
