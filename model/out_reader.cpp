@@ -141,6 +141,12 @@ public:
     TableRows(TResults& results, std::istream& in, int n) : m_results(results), m_in(in), m_n(n)
     {
         m_rows.resize(static_cast<std::size_t>(results.positions.GetCount()));
+        // The pass below relies on tables that begin in file order, as the header pass records
+        // them.
+        for (int k = 0; k < results.positions.GetCount(); ++k)
+            if (results.positions.Get(k) < 0 ||
+                (k > 0 && results.positions.Get(k) < results.positions.Get(k - 1)))
+                m_inFileOrder = false;
     }
 
     // The row of table t; tables are asked for in order, each once.
@@ -150,7 +156,7 @@ public:
         if (m_found > t)
             return row;
         const long start = m_results.positions.Get(t);
-        if (t > 0 && m_n > 0 && start < m_end && CanFindRemaining(t))
+        if (t > 0 && m_n > 0 && start < m_end && m_inFileOrder)
         {
             FindRemaining(t);
             m_found = m_results.positions.GetCount();
@@ -183,16 +189,6 @@ private:
         long next = 0;
         bool terminated = false;
     };
-
-    // The pass below relies on tables that begin in file order, as the header pass records them.
-    bool CanFindRemaining(int t) const
-    {
-        for (int k = t; k < m_results.positions.GetCount(); ++k)
-            if (m_results.positions.Get(k) < 0 ||
-                (k > t && m_results.positions.Get(k) < m_results.positions.Get(k - 1)))
-                return false;
-        return true;
-    }
 
     // The line that begins at offset x; x is a line start at or after every line asked for
     // before. Lines are read in file order and kept while a later request may still need them.
@@ -356,6 +352,7 @@ private:
     std::istream& m_in;
     const int m_n;
     std::vector<TableRow> m_rows;
+    bool m_inFileOrder = true;
     int m_found = 0;       // tables whose rows are known
     long m_end = LONG_MAX; // where the rows read for the last table ended
     std::deque<Line> m_window;
