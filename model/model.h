@@ -305,6 +305,9 @@ public:
     TGrid grid;
     bool meshed = false;
     bool checked = false;
+    // The last check found overlapping elements and nothing has been meshed since: a further
+    // check answers false at once instead of sorting and testing the same list again.
+    bool overlapFound = false;
     int viewType = 1;
     int angleA = 45, angleB = 45;
     bool openGL = false;

@@ -524,13 +524,31 @@ TEST(CheckTest, OverlapLeavesModelMeshedSortedAndMarked)
     EXPECT_TRUE(b->overlap);
     EXPECT_FALSE(c->overlap);
 
-    // A second call sorts and tests again.
+    // Until the model is meshed again, a second call answers from the first without sorting
+    // and testing the same list again (every change through the model clears the flags).
     m.elements.Swap(0, 2);
     b->position.x = 2;
+    EXPECT_FALSE(m.Check());
+    EXPECT_EQ(m.GetElement(2), c);
+    EXPECT_TRUE(a->overlap);
+    EXPECT_TRUE(m.overlapFound);
+
+    // Meshed again, the model is sorted and tested afresh.
+    m.meshed = false;
+    ASSERT_TRUE(m.Mesh());
+    EXPECT_FALSE(m.overlapFound);
     EXPECT_TRUE(m.Check());
     EXPECT_EQ(m.GetElement(0), c);
     EXPECT_FALSE(a->overlap);
     EXPECT_FALSE(b->overlap);
+
+    // Every wrapper that changes the list clears the finding as well.
+    b->position.x = 1;
+    EXPECT_FALSE(m.Rebuild());
+    EXPECT_TRUE(m.overlapFound);
+    m.CopyElement(2);
+    EXPECT_FALSE(m.overlapFound);
+    EXPECT_FALSE(m.meshed);
 }
 
 TEST(CheckTest, CheckedFlagAnswersAtOnce)
