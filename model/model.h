@@ -324,6 +324,29 @@ public:
     bool showGrid = true;
 };
 
+// The occupancy array of a model for one pass over its cells (TModel::BuildOccupancy), freed
+// when the guard goes out of scope, also when the pass ends by an exception. The model's line
+// counts must not change while the guard lives.
+class TOccupancyGuard
+{
+public:
+    TOccupancyGuard(const TModel& model, bool fromViewClip)
+        : m_model(model), m_cells(model.BuildOccupancy(fromViewClip))
+    {
+    }
+    ~TOccupancyGuard() { m_model.FreeOccupancy(m_cells); }
+    TOccupancyGuard(const TOccupancyGuard&) = delete;
+    TOccupancyGuard& operator=(const TOccupancyGuard&) = delete;
+
+    // The list index of the visible element that fills cell (x, y, z), or -1.
+    int At(int x, int y, int z) const { return m_cells[x][y][z]; }
+    int*** Get() const { return m_cells; }
+
+private:
+    const TModel& m_model;
+    int*** m_cells;
+};
+
 // Colour of the element at list index k (for an array copy, its master's index): entry k mod 10
 // of the ten-colour element palette (views/cells_2d.cpp).
 const wxColour& ElementPalette(int index);
