@@ -27,12 +27,14 @@ constexpr int kBinaryValueBytes = 8;
 // The header pass reads binary points in chunks of about this many bytes.
 constexpr std::streamoff kChunkBytes = 1 << 20;
 
-// Little-endian IEEE 754, whatever the byte order of this machine.
+// Little-endian IEEE 754, whatever the byte order of this machine. (Written out, the compiler
+// sees a plain eight-byte load where the machine is little-endian.)
 double DecodeBinaryValue(const unsigned char* bytes)
 {
-    std::uint64_t bits = 0;
-    for (int i = kBinaryValueBytes - 1; i >= 0; --i)
-        bits = (bits << 8) | bytes[i];
+    const std::uint64_t bits = std::uint64_t(bytes[0]) | std::uint64_t(bytes[1]) << 8 |
+                               std::uint64_t(bytes[2]) << 16 | std::uint64_t(bytes[3]) << 24 |
+                               std::uint64_t(bytes[4]) << 32 | std::uint64_t(bytes[5]) << 40 |
+                               std::uint64_t(bytes[6]) << 48 | std::uint64_t(bytes[7]) << 56;
     double value = 0.0;
     std::memcpy(&value, &bits, sizeof value);
     return value;
