@@ -1,7 +1,8 @@
 // Writes binary raw files of 64 MB, as a simulator leaves them after a long run, and compares
 // the header pass of the raw-file reader (which records the time and position of every point)
-// with reading the same file once from start to end. Files of few variables have the most
-// points and show the cost per point best.
+// with reading the same file once from start to end: through a small buffer ("ratio"), and into
+// memory of the file's size ("ratio 2"). Files of few variables have the most points and show
+// the cost per point best.
 //
 // Usage: raw_header_benchmark [repetitions [file]]
 //   repetitions: default 3; the best time of the repetitions counts
@@ -85,6 +86,23 @@ double ReadOnce(const std::string& path)
     return seconds;
 }
 
+// Reading the file once into memory of its own size: the same reading, plus the cost of
+// filling fresh memory, which the header pass pays for the arrays it keeps (for files of few
+// variables they are nearly as large as the file).
+double ReadIntoMemory(const std::string& path)
+{
+    std::ifstream in(path, std::ios::in | std::ios::binary | std::ios::ate);
+    const std::streamsize size = in.tellg();
+    in.seekg(0);
+    const Clock::time_point start = Clock::now();
+    std::vector<char> bytes(static_cast<std::size_t>(size));
+    in.read(bytes.data(), size);
+    const double seconds = SecondsSince(start);
+    if (bytes[static_cast<std::size_t>(size) / 2] == 1) // keeps the read from being dropped
+        std::printf(" ");
+    return seconds;
+}
+
 double HeaderPass(const std::string& path, int expectedPoints)
 {
     std::ifstream in(path, std::ios::in | std::ios::binary);
@@ -107,22 +125,25 @@ int main(int argc, char** argv)
     const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     const std::string path = argc > 2 ? argv[2] : "raw_header_benchmark.raw";
     const int variableCounts[] = {2, 11, 101};
-    std::printf("%10s %10s %14s %14s %8s\n", "variables", "points", "read once s", "header s",
-                "ratio");
+    std::printf("%10s %10s %12s %12s %12s %8s %8s\n", "variables", "points", "read once s",
+                "into mem s", "header s", "ratio", "ratio 2");
     for (int variables : variableCounts)
     {
         const int points = WriteRawFile(path, variables);
         double once = 0.0;
+        double memory = 0.0;
         double header = 0.0;
         for (int r = 0; r < repetitions; ++r)
         {
             const double a = ReadOnce(path);
+            const double m = ReadIntoMemory(path);
             const double b = HeaderPass(path, points);
             once = r == 0 ? a : std::min(once, a);
+            memory = r == 0 ? m : std::min(memory, m);
             header = r == 0 ? b : std::min(header, b);
         }
-        std::printf("%10d %10d %14.4f %14.4f %8.2f\n", variables, points, once, header,
-                    header / once);
+        std::printf("%10d %10d %12.4f %12.4f %12.4f %8.2f %8.2f\n", variables, points, once, memory,
+                    header, header / once, header / memory);
         std::fflush(stdout);
     }
     std::remove(path.c_str());
