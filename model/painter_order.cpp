@@ -1,9 +1,10 @@
 // TLayerList: the painter's sort and the overlap check.
 //
-// Both are specified pair by pair: the sort as a bubble sort over the in-front test, the check as
-// a test of every pair. Here they do the same with sorted boxes: the sort, where the elements
-// fall into classes (see painter_order.h), by sorting the classes axis by axis; the check by a
-// sweep along one axis that tests only pairs whose boxes meet on that axis.
+// Both are defined pair by pair: the order as the one a bubble sort over the in-front test
+// reaches, the check as a test of every pair. Here they give the same results with sorted boxes:
+// the sort, where the elements fall into classes (see painter_order.h), by sorting the classes
+// axis by axis; the check by a sweep along one axis that tests only pairs whose boxes meet on
+// that axis.
 #include "painter_order.h"
 
 #include <algorithm>
