@@ -110,6 +110,30 @@ int ParseCount(const std::string& line, std::size_t from, int current)
     return ParseInt(line, from);
 }
 
+// How the reader steps through the blank-separated fields of a line; both ways are fixed by the
+// file format. Vector and array-count lines step over the rest of the current field and then
+// exactly one blank (after two blanks the conversion skips the second, and the same number is
+// read twice). The split-count line steps over any blanks and then over the next field,
+// stopping at the blank after it.
+enum class FieldStep
+{
+    RestAndOneBlank,
+    BlanksThenField,
+};
+
+std::size_t NextField(const std::string& line, std::size_t p, FieldStep step)
+{
+    const std::size_t n = line.size();
+    if (step == FieldStep::BlanksThenField)
+        while (p < n && line[p] == ' ')
+            ++p;
+    while (p < n && line[p] != ' ')
+        ++p;
+    if (step == FieldStep::RestAndOneBlank && p < n)
+        ++p;
+    return p;
+}
+
 // Reads up to the next line feed (consumed, not returned), keeping at most
 // kMaxDocumentLine + 1 characters so that a carriage return at the end can still be seen.
 std::string ReadRawLine(std::istream& in)
@@ -194,18 +218,10 @@ void ReadVector(TVector3& target, std::istream& in)
 {
     // The carriage return stays in the line; the conversion stops at it.
     const std::string line = ReadRawLine(in);
-    const std::size_t n = line.size();
-    std::size_t p = 0;
     target.x = ParseDouble(line, 0);
-    while (p < n && line[p] != ' ')
-        ++p;
-    if (p < n)
-        ++p;
+    std::size_t p = NextField(line, 0, FieldStep::RestAndOneBlank);
     target.y = ParseDouble(line, p);
-    while (p < n && line[p] != ' ')
-        ++p;
-    if (p < n)
-        ++p;
+    p = NextField(line, p, FieldStep::RestAndOneBlank);
     target.z = ParseDouble(line, p);
 }
 
@@ -286,20 +302,13 @@ void TLayer::ReadRecord(std::istream& in)
             in.seekg(mark);
         return;
     }
-    const std::size_t n = line.size();
-    std::size_t p = KeyLength(kKeyCount);
-    while (p < n && line[p] != ' ')
-        ++p;
+    // The key runs up to the first blank; each count begins after the blank that ends the
+    // field before it.
+    std::size_t p = NextField(line, KeyLength(kKeyCount), FieldStep::RestAndOneBlank);
     countX = ParseCount(line, p, countX);
-    if (p < n)
-        ++p;
-    while (p < n && line[p] != ' ')
-        ++p;
+    p = NextField(line, p, FieldStep::RestAndOneBlank);
     countY = ParseCount(line, p, countY);
-    if (p < n)
-        ++p;
-    while (p < n && line[p] != ' ')
-        ++p;
+    p = NextField(line, p, FieldStep::RestAndOneBlank);
     countZ = ParseCount(line, p, countZ);
 
     SkipKey(in, kKeyDistance);
@@ -351,18 +360,11 @@ void TModel::Read(std::istream& in)
         line = ReadLine(in);
     if (StartsWith(line, kSplitKey))
     {
-        const std::size_t n = line.size();
         std::size_t p = std::strlen(kSplitKey);
         splitX = ParseCount(line, p, splitX);
-        while (p < n && line[p] == ' ')
-            ++p;
-        while (p < n && line[p] != ' ')
-            ++p;
+        p = NextField(line, p, FieldStep::BlanksThenField);
         splitY = ParseCount(line, p, splitY);
-        while (p < n && line[p] == ' ')
-            ++p;
-        while (p < n && line[p] != ' ')
-            ++p;
+        p = NextField(line, p, FieldStep::BlanksThenField);
         splitZ = ParseCount(line, p, splitZ);
         line = ReadLine(in);
     }

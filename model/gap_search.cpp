@@ -2,7 +2,10 @@
 // apart than the grid tolerance, and moving one of them so that the two touch.
 #include "model.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -142,6 +145,195 @@ void TModel::CloseGap(int i, int j, const TVector3& limits, bool moveOthers)
         elements.CloseGapZ(j, i, moveOthers);
 }
 
+namespace
+{
+// The pair search over boxes sorted per axis. A pair can have a gap on an axis only where the
+// start of one element lies within the limit of the end of the other; for each element the
+// partners that do are found by binary search, the cheap conditions of the gap test are checked
+// on them, and only the pairs that pass are given the in-between test, which looks only at the
+// elements whose start lies between the two starts. Each answer is the gap test's own.
+class GapFinder
+{
+public:
+    GapFinder(const TLayerList& list, const TVector3& limits) : m_list(list)
+    {
+        const int n = list.GetCount();
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            m_limit[axis] = Axis(limits, axis);
+            std::vector<int>& byStart = m_byStart[axis];
+            std::vector<int>& byEnd = m_byEnd[axis];
+            std::vector<int>& starts = m_starts[axis];
+            for (int i = 0; i < n; ++i)
+            {
+                const double start = Start(i, axis);
+                const double end = End(i, axis);
+                if (!std::isnan(start))
+                    starts.push_back(i);
+                if (std::isfinite(start) && std::isfinite(end))
+                {
+                    byStart.push_back(i);
+                    byEnd.push_back(i);
+                }
+                else
+                    m_odd[axis].push_back(i);
+            }
+            const auto byStartLess = [this, axis](int a, int b)
+            { return Start(a, axis) < Start(b, axis); };
+            std::sort(byStart.begin(), byStart.end(), byStartLess);
+            std::sort(starts.begin(), starts.end(), byStartLess);
+            std::sort(byEnd.begin(), byEnd.end(),
+                      [this, axis](int a, int b) { return End(a, axis) < End(b, axis); });
+        }
+    }
+
+    // The first partner q >= from of element r (r < from) with a gap, as (q, mask), or q = -1.
+    std::pair<int, int> FirstPartner(int r, int from)
+    {
+        m_found.clear();
+        for (int axis = 0; axis < 3; ++axis)
+            Collect(r, from, axis);
+        std::sort(m_found.begin(), m_found.end());
+        for (std::size_t k = 0; k < m_found.size();)
+        {
+            const int q = m_found[k].partner;
+            int mask = 0;
+            for (; k < m_found.size() && m_found[k].partner == q; ++k)
+            {
+                const Found& f = m_found[k];
+                const int far = f.rIsFar ? r : q;
+                const int nearer = f.rIsFar ? q : r;
+                if (!MaskHas(mask, f.bit) && NothingBetween(far, nearer, f.axis))
+                    mask |= f.bit;
+            }
+            if (mask != 0)
+                return {q, mask};
+        }
+        return {-1, 0};
+    }
+
+private:
+    struct Found
+    {
+        int partner;
+        int bit;
+        int axis;
+        bool rIsFar;
+        bool operator<(const Found& o) const { return partner < o.partner; }
+    };
+
+    static bool MaskHas(int mask, int bit) { return (mask & bit) != 0; }
+
+    double Start(int i, int axis) const { return Axis(m_list.Item(i)->position, axis); }
+    double End(int i, int axis) const
+    {
+        const TLayer* e = m_list.Item(i);
+        return Axis(e->position, axis) + Axis(e->dimensions, axis);
+    }
+
+    // The gap test without its in-between condition: far's start lies within the limit of
+    // near's end, after near's start, farther than the tolerance, and the two face each other.
+    bool FacesAcrossGap(int far, int nearer, int axis) const
+    {
+        const TLayer* a = m_list.Item(far);
+        const TLayer* b = m_list.Item(nearer);
+        const double aStart = Start(far, axis);
+        const double bStart = Start(nearer, axis);
+        const double bEnd = End(nearer, axis);
+        return std::fabs(aStart - bEnd) <= m_limit[axis] && aStart > bStart &&
+               !a->owner->grid.IsNear(aStart, bEnd) && OverlapAcross(m_list, a, b, axis);
+    }
+
+    // The in-between condition: no element starts strictly between near's and far's start
+    // while facing both.
+    bool NothingBetween(int far, int nearer, int axis) const
+    {
+        const TLayer* a = m_list.Item(far);
+        const TLayer* b = m_list.Item(nearer);
+        const double aStart = Start(far, axis);
+        const double bStart = Start(nearer, axis);
+        const std::vector<int>& starts = m_starts[axis];
+        auto p = std::upper_bound(starts.begin(), starts.end(), bStart,
+                                  [this, axis](double v, int i) { return v < Start(i, axis); });
+        for (; p != starts.end() && Start(*p, axis) < aStart; ++p)
+        {
+            const TLayer* between = m_list.Item(*p);
+            if (OverlapAcross(m_list, between, a, axis) && OverlapAcross(m_list, between, b, axis))
+                return false;
+        }
+        return true;
+    }
+
+    void Consider(int r, int q, int axis, bool rIsFar)
+    {
+        const int far = rIsFar ? r : q;
+        const int nearer = rIsFar ? q : r;
+        if (!FacesAcrossGap(far, nearer, axis))
+            return;
+        // Bits 0, 2, 4: the pair's first element (r) on the far side; 1, 3, 5: the second.
+        const int bit = 1 << (2 * axis + (rIsFar ? 0 : 1));
+        m_found.push_back(Found{q, bit, axis, rIsFar});
+    }
+
+    // The partners q >= from of r that may face it across a gap on the axis, checked for the
+    // gap test's cheap conditions.
+    void Collect(int r, int from, int axis)
+    {
+        const double limit = m_limit[axis];
+        if (!(limit >= 0.0)) // a negative limit (or none) holds no distance
+            return;
+        const double rStart = Start(r, axis);
+        const double rEnd = End(r, axis);
+        if (std::isinf(limit) || !std::isfinite(rStart) || !std::isfinite(rEnd))
+        {
+            // Differences that are not finite defeat the ordered search: test every partner.
+            for (int q = from; q < m_list.GetCount(); ++q)
+            {
+                Consider(r, q, axis, true);
+                Consider(r, q, axis, false);
+            }
+            return;
+        }
+        // A partner whose start or end is not finite lies beyond any finite limit.
+        for (int q : m_odd[axis])
+            if (q >= from)
+            {
+                Consider(r, q, axis, true);
+                Consider(r, q, axis, false);
+            }
+
+        // r on the far side: partners whose end lies within the limit of r's start. The
+        // difference rStart - end falls as the end grows.
+        const std::vector<int>& byEnd = m_byEnd[axis];
+        auto first = std::partition_point(byEnd.begin(), byEnd.end(),
+                                          [&](int q) { return rStart - End(q, axis) > limit; });
+        auto last = std::partition_point(first, byEnd.end(),
+                                         [&](int q) { return rStart - End(q, axis) >= -limit; });
+        for (auto q = first; q != last; ++q)
+            if (*q >= from)
+                Consider(r, *q, axis, true);
+
+        // r on the near side: partners whose start lies within the limit of r's end.
+        const std::vector<int>& byStart = m_byStart[axis];
+        first = std::partition_point(byStart.begin(), byStart.end(),
+                                     [&](int q) { return Start(q, axis) - rEnd < -limit; });
+        last = std::partition_point(first, byStart.end(),
+                                    [&](int q) { return Start(q, axis) - rEnd <= limit; });
+        for (auto q = first; q != last; ++q)
+            if (*q >= from)
+                Consider(r, *q, axis, false);
+    }
+
+    const TLayerList& m_list;
+    double m_limit[3];
+    std::vector<int> m_byStart[3]; // finite start and end, by start
+    std::vector<int> m_byEnd[3];   // the same, by end
+    std::vector<int> m_odd[3];     // a start or end that is not finite
+    std::vector<int> m_starts[3];  // every start that is a number, ascending
+    std::vector<Found> m_found;
+};
+} // namespace
+
 int TModel::FindGap(int& i, int& j, const TVector3& limits)
 {
     const int n = elements.GetCount();
@@ -152,30 +344,24 @@ int TModel::FindGap(int& i, int& j, const TVector3& limits)
         j = i;
     if (j > n)
         j = n;
-    while (i < n)
+    if (i >= n)
+        return 0;
+    // Pairs in row order from (i, j + 1): the first partner of each row that has a gap.
+    GapFinder finder(elements, limits);
+    for (int r = i; r < n; ++r)
     {
-        for (++j; j < n; ++j)
+        const int from = r == i ? j + 1 : r + 1;
+        if (from >= n)
+            continue;
+        const std::pair<int, int> found = finder.FirstPartner(r, from);
+        if (found.first >= 0)
         {
-            const TLayer* a = elements.Item(i);
-            const TLayer* b = elements.Item(j);
-            int mask = 0;
-            if (elements.HasGapX(a, b, limits.x))
-                mask |= 1;
-            if (elements.HasGapX(b, a, limits.x))
-                mask |= 2;
-            if (elements.HasGapY(a, b, limits.y))
-                mask |= 4;
-            if (elements.HasGapY(b, a, limits.y))
-                mask |= 8;
-            if (elements.HasGapZ(a, b, limits.z))
-                mask |= 16;
-            if (elements.HasGapZ(b, a, limits.z))
-                mask |= 32;
-            if (mask != 0)
-                return mask;
+            i = r;
+            j = found.first;
+            return found.second;
         }
-        ++i;
-        j = i;
     }
+    i = n;
+    j = n;
     return 0;
 }

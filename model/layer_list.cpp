@@ -1,9 +1,12 @@
-// TLayerList: storage, array expansion, painter's order and the overlap check.
+// TLayerList: storage, array expansion, and the in-front and overlap tests of two elements. The
+// painter's sort and the overlap check are in painter_order.cpp.
 #include "model.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+
+#include "painter_order.h"
 
 namespace
 {
@@ -18,11 +21,6 @@ TLayer** ResizeBlock(TLayer** block, int n)
     return static_cast<TLayer**>(vexal_detail::GrowBlock(block, sizeof(TLayer*) * n));
 }
 
-// Both intervals reach at least t into each other (or a lies in b with margin t).
-bool OverlapInterval(double a0, double a1, double b0, double b1, double t)
-{
-    return (a0 - t >= b0 && b1 >= a1 + t) || (b1 >= a0 + t && a1 - t >= b0);
-}
 } // namespace
 
 void TLayerList::Swap(int i, int j)
@@ -73,8 +71,16 @@ bool TLayerList::RemoveAt(int i)
 {
     if (i < 0 || i >= count)
         return false;
+    // The copies of a removed primary stay in the list until the next expansion deletes them.
+    // Until then each stands for itself: a master pointing at the deleted primary would let
+    // the gap closing, the visibility switch or the drawing reach freed memory.
+    TLayer* removed = items[i];
+    if (removed->master == nullptr)
+        for (int k = 0; k < count; ++k)
+            if (items[k]->master == removed)
+                items[k]->master = items[k];
     --count;
-    delete items[i];
+    delete removed;
     std::memmove(items + i, items + i + 1, sizeof(TLayer*) * (count - i));
     items = ResizeBlock(items, count);
     return true;
@@ -96,13 +102,20 @@ bool TLayerList::Remove(TLayer* element)
 
 void TLayerList::RemoveCopies()
 {
-    int i = 0;
-    while (i < count)
+    // One pass that deletes the copies and closes the gaps as it goes (removing them one at a
+    // time would move the rest of the block once per copy).
+    int kept = 0;
+    for (int i = 0; i < count; ++i)
     {
         if (items[i]->master != nullptr)
-            RemoveAt(i);
+            delete items[i];
         else
-            ++i;
+            items[kept++] = items[i];
+    }
+    if (kept != count)
+    {
+        count = kept;
+        items = ResizeBlock(items, count);
     }
 }
 
@@ -138,6 +151,10 @@ void TLayerList::ExpandArrays()
     for (int i = 0; i < n; ++i)
     {
         TLayer* p = items[i];
+        // A count of 0 or below on any axis makes no copy at all; the loops below must not
+        // run through the other axes then, whose counts may be in the billions.
+        if (p->countX <= 0 || p->countY <= 0 || p->countZ <= 0)
+            continue;
         for (int j = 0; j < p->countX; ++j)
             for (int k = 0; k < p->countY; ++k)
                 for (int l = 0; l < p->countZ; ++l)
@@ -195,20 +212,20 @@ void TLayerList::TakeAll(TLayerList& other)
 
 bool TLayerList::OverlapX(const TLayer* a, const TLayer* b) const
 {
-    return OverlapInterval(a->position.x, a->position.x + a->dimensions.x, b->position.x,
-                           b->position.x + b->dimensions.x, a->owner->grid.tolerance);
+    return OverlapOnAxis(a->position.x, a->position.x + a->dimensions.x, b->position.x,
+                         b->position.x + b->dimensions.x, a->owner->grid.tolerance);
 }
 
 bool TLayerList::OverlapY(const TLayer* a, const TLayer* b) const
 {
-    return OverlapInterval(a->position.y, a->position.y + a->dimensions.y, b->position.y,
-                           b->position.y + b->dimensions.y, a->owner->grid.tolerance);
+    return OverlapOnAxis(a->position.y, a->position.y + a->dimensions.y, b->position.y,
+                         b->position.y + b->dimensions.y, a->owner->grid.tolerance);
 }
 
 bool TLayerList::OverlapZ(const TLayer* a, const TLayer* b) const
 {
-    return OverlapInterval(a->position.z, a->position.z + a->dimensions.z, b->position.z,
-                           b->position.z + b->dimensions.z, a->owner->grid.tolerance);
+    return OverlapOnAxis(a->position.z, a->position.z + a->dimensions.z, b->position.z,
+                         b->position.z + b->dimensions.z, a->owner->grid.tolerance);
 }
 
 bool TLayerList::InFront(const TLayer* a, const TLayer* b) const
@@ -223,42 +240,4 @@ bool TLayerList::InFront(const TLayer* a, const TLayer* b) const
             ((aEndY > bEndY && !oy) ||
              ((aEndY == bEndY || oy) &&
               ((a->position.x < b->position.x && !ox) || a->position.x == b->position.x || ox))));
-}
-
-void TLayerList::SortForDrawing()
-{
-    // Bubble sort. Each swap puts one pair into the order the in-front test asks for and
-    // touches no other pair, so the passes end even where that test is not transitive.
-    bool swapped = true;
-    while (swapped)
-    {
-        swapped = false;
-        for (int i = 0; i + 1 < count; ++i)
-        {
-            if (InFront(items[i], items[i + 1]) && !InFront(items[i + 1], items[i]))
-            {
-                Swap(i, i + 1);
-                swapped = true;
-            }
-        }
-    }
-}
-
-bool TLayerList::CheckOverlap()
-{
-    for (int i = 0; i < count; ++i)
-        items[i]->overlap = false;
-    bool any = false;
-    for (int i = 0; i < count; ++i)
-        for (int j = i + 1; j < count; ++j)
-        {
-            if ((OverlapXAt(i, j) && OverlapYAt(i, j) && OverlapZAt(i, j)) ||
-                items[i]->position == items[j]->position)
-            {
-                items[i]->overlap = true;
-                items[j]->overlap = true;
-                any = true;
-            }
-        }
-    return any;
 }

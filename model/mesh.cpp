@@ -44,6 +44,7 @@ bool TModel::Mesh()
 {
     if (meshed)
         return true;
+    overlapFound = false; // a check after this mesh tests afresh
     if (elements.ExpandedCount() > TLayerList::kMaxElements)
         return false;
 
@@ -177,10 +178,11 @@ bool TModel::Check()
 {
     if (checked)
         return true;
-    if (!meshed)
+    if (!meshed || overlapFound)
         return false;
     elements.SortForDrawing();
     checked = !elements.CheckOverlap();
+    overlapFound = !checked;
     return checked;
 }
 
@@ -189,6 +191,7 @@ bool TModel::Rebuild()
     elements.ExpandArrays();
     meshed = false;
     checked = false;
+    overlapFound = false;
     Mesh();
     return Check();
 }

@@ -18,7 +18,7 @@ void TModel::Reset()
     grid.ResetSpacing();
     splitX = splitY = splitZ = 1;
     ambient = 0.0;
-    meshed = checked = false;
+    meshed = checked = overlapFound = false;
     clipX = clipY = clipZ = 0;
     scaleMax = 0;
     nodes.Clear();
@@ -28,30 +28,30 @@ void TModel::Clear()
 {
     results.Clear();
     elements.Clear();
-    meshed = checked = false;
+    meshed = checked = overlapFound = false;
 }
 
 TLayer* TModel::AddElement()
 {
-    meshed = checked = false;
+    meshed = checked = overlapFound = false;
     return elements.AddNew(this);
 }
 
 bool TModel::RemoveElement(TLayer* element)
 {
-    meshed = checked = false;
+    meshed = checked = overlapFound = false;
     return elements.Remove(element);
 }
 
 bool TModel::RemoveElementAt(int index)
 {
-    meshed = checked = false;
+    meshed = checked = overlapFound = false;
     return elements.RemoveAt(index);
 }
 
 TLayer* TModel::CopyElement(int index)
 {
-    meshed = checked = false;
+    meshed = checked = overlapFound = false;
     return elements.DuplicateAt(index);
 }
 

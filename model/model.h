@@ -121,7 +121,9 @@ public:
     int firstZ = 0, lastZ = 0;
     TArray<long> cornerNodes; // node of every corner on the planes firstZ..lastZ
     TArray<long> topNodes;    // node above every corner of the plane lastZ, 0 = ambient
-    TLayer* master = nullptr; // the primary of an array copy, null for a primary
+    // The primary of an array copy, null for a primary. A copy whose primary has been removed
+    // points to itself until the next expansion deletes it.
+    TLayer* master = nullptr;
     int countX = 1, countY = 1, countZ = 1;
     TVector3 distance; // array pitch per axis
     TModel* owner = nullptr;
@@ -321,6 +323,9 @@ public:
     TGrid grid;
     bool meshed = false;
     bool checked = false;
+    // The last check found overlapping elements and nothing has been meshed since: a further
+    // check answers false at once instead of sorting and testing the same list again.
+    bool overlapFound = false;
     int viewType = 1;
     int angleA = 45, angleB = 45;
     bool openGL = false;
@@ -335,6 +340,29 @@ public:
     double glScale = 0.0;
     std::string options;
     bool showGrid = true;
+};
+
+// The occupancy array of a model for one pass over its cells (TModel::BuildOccupancy), freed
+// when the guard goes out of scope, also when the pass ends by an exception. The model's line
+// counts must not change while the guard lives.
+class TOccupancyGuard
+{
+public:
+    TOccupancyGuard(const TModel& model, bool fromViewClip)
+        : m_model(model), m_cells(model.BuildOccupancy(fromViewClip))
+    {
+    }
+    ~TOccupancyGuard() { m_model.FreeOccupancy(m_cells); }
+    TOccupancyGuard(const TOccupancyGuard&) = delete;
+    TOccupancyGuard& operator=(const TOccupancyGuard&) = delete;
+
+    // The list index of the visible element that fills cell (x, y, z), or -1.
+    int At(int x, int y, int z) const { return m_cells[x][y][z]; }
+    int*** Get() const { return m_cells; }
+
+private:
+    const TModel& m_model;
+    int*** m_cells;
 };
 
 // Colour of the element at list index k (for an array copy, its master's index): entry k mod 10

@@ -1,7 +1,9 @@
-// Small value types shared by the whole thermal model: vectors, packed cell ids,
-// the one-by-one growing array and the circuit node table.
+// Small value types shared by the whole thermal model: vectors, packed cell ids, the growable
+// array and the circuit node table.
 #pragma once
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <new>
 
@@ -87,8 +89,10 @@ inline void* GrowBlock(void* block, std::size_t bytes)
 }
 } // namespace vexal_detail
 
-// Growable array holding exactly count elements (no spare capacity); reading outside the
-// range answers 0 and writing there is ignored. Used with double, int and long.
+// Growable array of count elements; reading outside the range answers 0 and writing there is
+// ignored. Used with double, int and long. The block behind it grows by half its size when it
+// is full, so appending n values costs about n steps; the array still reports exactly the count
+// of values added, and Clear releases the block.
 template <typename T> class TArray
 {
 public:
@@ -97,9 +101,29 @@ public:
     TArray(const TArray&) = delete;
     TArray& operator=(const TArray&) = delete;
 
+    // Makes room for n values in all, so that adding up to n costs no further allocation.
+    // The count does not change.
+    void Reserve(int n)
+    {
+        if (n <= m_capacity)
+            return;
+        data = static_cast<T*>(vexal_detail::GrowBlock(data, sizeof(T) * std::size_t(n)));
+        m_capacity = n;
+    }
     void Add(T value)
     {
-        data = static_cast<T*>(vexal_detail::GrowBlock(data, sizeof(T) * (count + 1)));
+        if (count == m_capacity)
+        {
+            // The count is an int: at its end the array cannot grow further, and fails as an
+            // allocation would rather than wrap.
+            const long long grown =
+                std::min<long long>(count < 8 ? 8 : count + count / 2LL, INT_MAX);
+            if (grown <= count)
+                throw std::bad_alloc();
+            data = static_cast<T*>(
+                vexal_detail::GrowBlock(data, sizeof(T) * static_cast<std::size_t>(grown)));
+            m_capacity = static_cast<int>(grown);
+        }
         data[count++] = value;
     }
     void Set(int i, T value)
@@ -115,11 +139,15 @@ public:
         std::free(data);
         data = nullptr;
         count = 0;
+        m_capacity = 0;
     }
     T* GetData() const { return data; }
 
     T* data = nullptr;
     int count = 0;
+
+private:
+    int m_capacity = 0; // elements the block holds
 };
 
 // Circuit node ids in order of first use; the node number of the id at position i is i + 1.

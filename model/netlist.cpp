@@ -353,6 +353,139 @@ void TLayer::AddCapacitors(TBranchList& list, CellId cell, double c, bool cellTo
 // TModel::WriteNetlist
 // ---------------------------------------------------------------------------------------------
 
+namespace
+{
+// The five branch lists of one netlist.
+struct Network
+{
+    TBranchList rx, ry, rz, cap, feed;
+};
+
+// The largest last z index of the elements that cover cells: elements that reach it have their
+// top face at ambient.
+int HighestLastZ(const TLayerList& elements)
+{
+    int maxZ = 0;
+    for (int i = 0; i < elements.GetCount(); ++i)
+    {
+        const TLayer* e = elements.Item(i);
+        if (CoversCells(e))
+            maxZ = std::max(maxZ, e->lastZ);
+    }
+    return maxZ;
+}
+
+// The power source of a powered element: its "V" and "RV" lines, and the feeds that carry its
+// power into the corners of its lowest face, each cell's share in proportion to its part of the
+// footprint.
+void AddPowerSource(TModel& model, TLayer* e, bool stamped, int& rv, TBranchList& feed,
+                    LineBuffer& text)
+{
+    model.results.NextSource();
+    const int k = model.results.GetSourceCount();
+    const int id = kSourceIdBase + k;
+    const int n = model.nodes.FindOrAdd(id);
+    text << 'V' << k << " 0 " << n << " DC 0 " << NetlistText(e->powerText) << '\n';
+    text << "RV" << rv << ' ' << n << " 0 1Meg\n";
+    ++rv;
+    if (!stamped)
+        return;
+    for (CellId cell = e->NextCell(-2, false); cell != -1; cell = e->NextCell(cell, false))
+    {
+        const double w = model.grid.CellAreaXY(cell) / (e->dimensions.x * e->dimensions.y);
+        if (!e->IsFirstZ(cell))
+            continue;
+        for (int dx = 0; dx <= 1; ++dx)
+            for (int dy = 0; dy <= 1; ++dy)
+                feed.FindOrAdd(e->CornerIdZ0(cell, dx, dy), id)->value += w / 4;
+    }
+}
+
+// Every element in list order: its cells into the branch lists, its power source (if any)
+// into the text.
+void StampElements(TModel& model, Network& net, int maxZ, LineBuffer& text)
+{
+    int lastFirstZ = -1;
+    int rv = 1;
+    for (int i = 0; i < model.elements.GetCount(); ++i)
+    {
+        TLayer* e = model.elements.Item(i);
+        const bool stamped = CoversCells(e);
+        if (stamped)
+        {
+            // A new group of elements (same first z): from now on searches cover this group
+            // and the one before it.
+            if (e->firstZ != lastFirstZ)
+            {
+                net.rx.SetMark(false);
+                net.ry.SetMark(false);
+                net.rz.SetMark(false);
+                net.cap.SetMark(false);
+                lastFirstZ = e->firstZ;
+            }
+            e->AddToNetwork(net.rx, net.ry, net.rz, net.cap, e->lastZ == maxZ);
+        }
+        if (!e->powerText.empty())
+            AddPowerSource(model, e, stamped, rv, net.feed, text);
+        net.feed.SetMark(true); // an element merges only its own feeds
+    }
+}
+
+// The branch lines: resistors (one count through X, Y and Z), capacitors, feeds.
+void WriteBranches(std::ostream& out, const Network& net, TNodeTable& nodes)
+{
+    int counter = 1;
+    net.rx.Write(out, "R", &counter, nodes);
+    net.ry.Write(out, "R", &counter, nodes);
+    net.rz.Write(out, "R", &counter, nodes);
+    counter = 1;
+    net.cap.Write(out, "C", &counter, nodes);
+    counter = 1;
+    net.feed.Write(out, "G", &counter, nodes);
+}
+
+// Every element keeps the node numbers of its corners for the drawing code. All of them were
+// numbered by the branch lines; an element that covers no cell keeps empty lists, so that
+// nothing here adds a node the netlist does not have.
+void RecordCornerNodes(TLayerList& elements, TNodeTable& nodes, int maxZ)
+{
+    for (int i = 0; i < elements.GetCount(); ++i)
+    {
+        TLayer* e = elements.Item(i);
+        e->topNodes.Clear();
+        e->cornerNodes.Clear();
+        if (!CoversCells(e))
+            continue;
+        for (CellId corner = e->NextCell(-2, true); corner != -1;
+             corner = e->NextCell(corner, true))
+        {
+            if (e->IsLastZ(corner))
+            {
+                const long above =
+                    e->lastZ >= maxZ ? 0L : nodes.FindOrAdd(e->CornerIdZ1(corner, 0, 0));
+                e->topNodes.Add(above);
+            }
+            e->cornerNodes.Add(nodes.FindOrAdd(e->CornerIdZ0(corner, 0, 0)));
+        }
+    }
+}
+
+// ".print tran" lines naming every node, three to a line.
+void WritePrintLines(LineBuffer& text, int nodeCount)
+{
+    int perLine = 3;
+    for (int n = 1; n <= nodeCount; ++n)
+    {
+        if (++perLine > 3)
+        {
+            text << "\n.print tran";
+            perLine = 1;
+        }
+        text << " V(" << n << ')';
+    }
+}
+} // namespace
+
 int TModel::WriteNetlist(std::ostream& out, long* nodeCount, bool raw)
 {
     if (nodeCount != nullptr)
@@ -363,115 +496,19 @@ int TModel::WriteNetlist(std::ostream& out, long* nodeCount, bool raw)
     if (!Check())
         return NetlistResult::Overlap;
 
-    const int count = elements.GetCount();
-    int maxZ = 0;
-    for (int i = 0; i < count; ++i)
-    {
-        const TLayer* e = elements.Item(i);
-        if (CoversCells(e))
-            maxZ = std::max(maxZ, e->lastZ);
-    }
-
-    TBranchList rx, ry, rz, cap, feed;
+    const int maxZ = HighestLastZ(elements);
+    Network net;
     nodes.Clear();
     {
         LineBuffer text(out);
         text << "VEXAL NETZLISTE\n";
-        int lastFirstZ = -1;
-        int rv = 1;
-        for (int i = 0; i < count; ++i)
-        {
-            TLayer* e = elements.Item(i);
-            const bool stamped = CoversCells(e);
-            if (stamped)
-            {
-                // A new group of elements (same first z): from now on searches cover this group
-                // and the one before it.
-                if (e->firstZ != lastFirstZ)
-                {
-                    rx.SetMark(false);
-                    ry.SetMark(false);
-                    rz.SetMark(false);
-                    cap.SetMark(false);
-                    lastFirstZ = e->firstZ;
-                }
-                e->AddToNetwork(rx, ry, rz, cap, e->lastZ == maxZ);
-            }
-            if (!e->powerText.empty())
-            {
-                results.NextSource();
-                const int k = results.GetSourceCount();
-                const int id = kSourceIdBase + k;
-                const int n = nodes.FindOrAdd(id);
-                text << 'V' << k << " 0 " << n << " DC 0 " << NetlistText(e->powerText) << '\n';
-                text << "RV" << rv << ' ' << n << " 0 1Meg\n";
-                ++rv;
-                // The power enters the corners of the lowest face, each cell's share in
-                // proportion to its part of the footprint.
-                if (stamped)
-                    for (CellId cell = e->NextCell(-2, false); cell != -1;
-                         cell = e->NextCell(cell, false))
-                    {
-                        const double w =
-                            grid.CellAreaXY(cell) / (e->dimensions.x * e->dimensions.y);
-                        if (!e->IsFirstZ(cell))
-                            continue;
-                        for (int dx = 0; dx <= 1; ++dx)
-                            for (int dy = 0; dy <= 1; ++dy)
-                                feed.FindOrAdd(e->CornerIdZ0(cell, dx, dy), id)->value += w / 4;
-                    }
-            }
-            feed.SetMark(true); // an element merges only its own feeds
-        }
+        StampElements(*this, net, maxZ, text);
         text.Flush();
-
-        int counter = 1;
-        rx.Write(out, "R", &counter, nodes);
-        ry.Write(out, "R", &counter, nodes);
-        rz.Write(out, "R", &counter, nodes);
-        counter = 1;
-        cap.Write(out, "C", &counter, nodes);
-        counter = 1;
-        feed.Write(out, "G", &counter, nodes);
-
+        WriteBranches(out, net, nodes);
         text << ".tran " << NetlistText(timeRange) << '\n';
-
-        // Every element keeps the node numbers of its corners for the drawing code. All of
-        // them were numbered by the branch lines above; an element that covers no cell keeps
-        // empty lists, so that nothing here adds a node the netlist does not have.
-        for (int i = 0; i < count; ++i)
-        {
-            TLayer* e = elements.Item(i);
-            e->topNodes.Clear();
-            e->cornerNodes.Clear();
-            if (!CoversCells(e))
-                continue;
-            for (CellId corner = e->NextCell(-2, true); corner != -1;
-                 corner = e->NextCell(corner, true))
-            {
-                if (e->IsLastZ(corner))
-                {
-                    const long above =
-                        e->lastZ >= maxZ ? 0L : nodes.FindOrAdd(e->CornerIdZ1(corner, 0, 0));
-                    e->topNodes.Add(above);
-                }
-                e->cornerNodes.Add(nodes.FindOrAdd(e->CornerIdZ0(corner, 0, 0)));
-            }
-        }
-
+        RecordCornerNodes(elements, nodes, maxZ);
         if (!raw)
-        {
-            int perLine = 3;
-            for (int n = 1; n <= nodes.GetCount(); ++n)
-            {
-                if (++perLine > 3)
-                {
-                    text << "\n.print tran";
-                    perLine = 1;
-                }
-                text << " V(" << n << ')';
-            }
-        }
+            WritePrintLines(text, nodes.GetCount());
         if (!options.empty())
             text << "\n.options " << NetlistText(options);
         text << "\n.end\n";
@@ -479,5 +516,5 @@ int TModel::WriteNetlist(std::ostream& out, long* nodeCount, bool raw)
     }
     if (nodeCount != nullptr)
         *nodeCount = nodes.GetCount();
-    return 0;
+    return NetlistResult::Written;
 }

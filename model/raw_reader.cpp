@@ -24,6 +24,21 @@ using vexal_detail::SkipTabs;
 namespace
 {
 constexpr int kBinaryValueBytes = 8;
+// The header pass reads binary points in chunks of about this many bytes.
+constexpr std::streamoff kChunkBytes = 1 << 20;
+
+// Little-endian IEEE 754, whatever the byte order of this machine. (Written out, the compiler
+// sees a plain eight-byte load where the machine is little-endian.)
+double DecodeBinaryValue(const unsigned char* bytes)
+{
+    const std::uint64_t bits = std::uint64_t(bytes[0]) | std::uint64_t(bytes[1]) << 8 |
+                               std::uint64_t(bytes[2]) << 16 | std::uint64_t(bytes[3]) << 24 |
+                               std::uint64_t(bytes[4]) << 32 | std::uint64_t(bytes[5]) << 40 |
+                               std::uint64_t(bytes[6]) << 48 | std::uint64_t(bytes[7]) << 56;
+    double value = 0.0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
 
 // Reads one binary value. Returns false when the file ended before all 8 bytes were stored;
 // value is then 0.0. With the CR-LF repair a carriage return directly before a line feed is
@@ -63,11 +78,7 @@ bool ReadBinaryBytes(std::istream& in, bool crlfRepair, double& value)
         value = 0.0;
         return false;
     }
-    // Little-endian IEEE 754, whatever the byte order of this machine.
-    std::uint64_t bits = 0;
-    for (int i = kBinaryValueBytes - 1; i >= 0; --i)
-        bits = (bits << 8) | bytes[i];
-    std::memcpy(&value, &bits, sizeof value);
+    value = DecodeBinaryValue(bytes);
     return true;
 }
 
@@ -105,8 +116,36 @@ void ReadBinaryBlock(TResults& r, std::istream& in)
         static_cast<int>(std::min<std::streamoff>(std::max(r.pointCount, 0), fitting));
 
     int recorded = 0;
-    if (!r.crlfRepair)
+    if (!r.crlfRepair && pointBytes <= kChunkBytes)
     {
+        // The points lie at fixed distances: read them a chunk of whole points at a time, in
+        // file order, and take each point's time from its first eight bytes.
+        const int pointsPerChunk = static_cast<int>(kChunkBytes / pointBytes);
+        r.positions.Reserve(wanted);
+        r.times.Reserve(wanted);
+        std::vector<char> chunk;
+        in.seekg(start);
+        while (recorded < wanted)
+        {
+            const int n = std::min(pointsPerChunk, wanted - recorded);
+            chunk.resize(static_cast<std::size_t>(n * pointBytes));
+            in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+            const std::streamoff got = in.gcount();
+            for (int k = 0; k < n && k * pointBytes + kBinaryValueBytes <= got; ++k)
+            {
+                const unsigned char* bytes =
+                    reinterpret_cast<const unsigned char*>(chunk.data()) + k * pointBytes;
+                r.positions.Add(static_cast<long>(start + recorded * pointBytes));
+                r.times.Add(DecodeBinaryValue(bytes));
+                ++recorded;
+            }
+            if (got < static_cast<std::streamoff>(chunk.size()))
+                break;
+        }
+    }
+    else if (!r.crlfRepair)
+    {
+        // Points larger than a chunk: only the time of each is read.
         for (int j = 0; j < wanted; ++j)
         {
             const std::streamoff position = start + j * pointBytes;

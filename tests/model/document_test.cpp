@@ -840,3 +840,56 @@ TEST(DocumentReadTest, MutatedDocuments)
         ASSERT_EQ(second.str(), first.str());
     }
 }
+
+// Array counts whose product is 0 or below, or beyond what the list takes, make no copy, and
+// they must cost no time either: a count of 0 on one axis beside counts in the billions on the
+// other two once ran through billions of empty iterations before the document opened.
+TEST(DocumentReadTest, ArrayCountsThatMakeNoCopiesOpenAtOnce)
+{
+    const char* const big = "2147483647";
+    struct Case
+    {
+        std::string counts;
+        int elements; // after the rebuild: the odd array's primary plus the 2 x 1 x 1 array
+        bool meshed;
+    };
+    const std::string b(big);
+    const Case cases[] = {
+        {"0 " + b + " " + b, 3, true},
+        {b + " 0 " + b, 3, true},
+        {b + " " + b + " 0", 3, true},
+        {b + " " + b + " -1", 3, true},
+        {"-2147483648 " + b + " " + b, 3, true},
+        {b + " -5 -5", 3, true},
+        // All counts positive but far too many copies: the list keeps its primaries only and
+        // the mesh refuses the model.
+        {b + " " + b + " 2", 2, false},
+        {"65536 1 2", 2, false},
+    };
+    vexal_test::ScratchDir scratch;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.counts);
+        const std::string document =
+            kEmptyDocument + Block("Element 0", "Odd") +
+            Crlf({"Sichtbar 1", "Leistung ", "Anzahl " + c.counts, "Abstand 1 1 1"}) +
+            Block("Element 1", "Pair") +
+            Crlf({"Sichtbar 1", "Leistung ", "Anzahl 2 1 1", "Abstand 10 0 0"});
+        std::ifstream in(scratch.Write("counts.vxl", document), std::ios::in | std::ios::binary);
+        TModel m;
+        m.Reset();
+        m.Read(in);
+        ASSERT_EQ(m.GetElementCount(), 2);
+        m.Rebuild();
+        EXPECT_EQ(m.GetElementCount(), c.elements);
+        EXPECT_EQ(m.meshed, c.meshed);
+        int copies = 0;
+        for (int i = 0; i < m.GetElementCount(); ++i)
+            if (m.GetElement(i)->master != nullptr)
+            {
+                ++copies;
+                EXPECT_EQ(m.GetElement(i)->master->name, "Pair");
+            }
+        EXPECT_EQ(copies, c.elements - 2);
+    }
+}

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
+#include <random>
 
 #include "model.h"
 
@@ -425,4 +427,106 @@ TEST(GapSearchTest, LaterStepSeesEarlierClose)
     EXPECT_NEAR(i->position.x, 10.0, 1e-12);
     EXPECT_EQ(i->position.y, 9.95);
     EXPECT_EQ(j->position, TVector3(0, 0, 0));
+}
+
+namespace
+{
+// The pair search as the plain walk over every pair in row order, each pair given the six gap
+// tests; kept here as the reference that TModel::FindGap must match.
+int PlainFindGap(const TModel& m, int& i, int& j, const TVector3& limits)
+{
+    const int n = m.GetElementCount();
+    if (i < 0)
+        i = 0;
+    if (j < i)
+        j = i;
+    if (j > n)
+        j = n;
+    while (i < n)
+    {
+        for (++j; j < n; ++j)
+        {
+            const TLayer* a = m.GetElement(i);
+            const TLayer* b = m.GetElement(j);
+            int mask = 0;
+            mask |= m.elements.HasGapX(a, b, limits.x) ? 1 : 0;
+            mask |= m.elements.HasGapX(b, a, limits.x) ? 2 : 0;
+            mask |= m.elements.HasGapY(a, b, limits.y) ? 4 : 0;
+            mask |= m.elements.HasGapY(b, a, limits.y) ? 8 : 0;
+            mask |= m.elements.HasGapZ(a, b, limits.z) ? 16 : 0;
+            mask |= m.elements.HasGapZ(b, a, limits.z) ? 32 : 0;
+            if (mask != 0)
+                return mask;
+        }
+        ++i;
+        j = i;
+    }
+    return 0;
+}
+
+// A coordinate on a lattice of 0.5, often moved by a small distance around the limits.
+double GapCoordinate(std::mt19937& random)
+{
+    const double moves[] = {0.0, 0.0, 0.0, 0.05, -0.05, 0.005, 0.1, 0.15, 0.01, -0.02};
+    return 0.5 * static_cast<int>(random() % 10) + moves[random() % 10];
+}
+} // namespace
+
+// Random models walked as the small-distance dialog walks them (with a gap closed now and then):
+// every call answers the same pair and mask as the plain walk over all pairs.
+TEST(GapSearchTest, FindGapEqualsThePlainWalkOnRandomModels)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const TVector3 limitSets[] = {Limits(0.1),           TVector3(0.1, 0.0, 0.3),
+                                  TVector3(-1, 0.06, 1), TVector3(nan, 0.1, -0.0),
+                                  Limits(0.0),           TVector3(inf, 0.1, 0.1)};
+    const double tolerances[] = {0.01, 0.0, 0.02, -0.01};
+    std::mt19937 random(4242u);
+    int found = 0;
+    for (int round = 0; round < 1500; ++round)
+    {
+        SCOPED_TRACE(round);
+        TModel m;
+        m.grid.tolerance = tolerances[round % 4];
+        const int n = 2 + static_cast<int>(random() % 40);
+        for (int k = 0; k < n; ++k)
+        {
+            TLayer* e = m.AddElement();
+            e->position.Set(GapCoordinate(random), GapCoordinate(random), GapCoordinate(random));
+            const double sizes[] = {0.5, 1.0, 0.45, 0.55, 0.0, 0.03};
+            e->dimensions.Set(sizes[random() % 6], sizes[random() % 6], sizes[random() % 6]);
+            if (round % 5 == 0 && k < 3)
+            {
+                e->countX = 1 + static_cast<int>(random() % 3);
+                e->countZ = 1 + static_cast<int>(random() % 2);
+                e->distance.Set(e->dimensions.x + 0.05, 0, e->dimensions.z + 0.05);
+            }
+        }
+        if (round % 4 == 1)
+            m.elements.ExpandArrays();
+        if (round % 11 == 0)
+        {
+            m.GetElement(0)->position.x = nan;
+            m.GetElement(1)->dimensions.y = inf;
+        }
+        const TVector3 limits = limitSets[round % 6];
+
+        int i = static_cast<int>(random() % 3) - 1, j = static_cast<int>(random() % 4) - 1;
+        int pi = i, pj = j;
+        for (int call = 0; call < 200; ++call)
+        {
+            const int expected = PlainFindGap(m, pi, pj, limits);
+            const int mask = m.FindGap(i, j, limits);
+            ASSERT_EQ(mask, expected) << "call " << call;
+            ASSERT_EQ(i, pi) << "call " << call;
+            ASSERT_EQ(j, pj) << "call " << call;
+            if (mask == 0)
+                break;
+            ++found;
+            if (random() % 3 == 0)
+                m.CloseGap(i, j, limits, random() % 2 == 0);
+        }
+    }
+    EXPECT_GT(found, 3000);
 }

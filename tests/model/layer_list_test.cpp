@@ -268,3 +268,52 @@ TEST(TLayerListTest, RemoveCopiesKeepsPrimariesInOrder)
     m.elements.RemoveCopies();
     EXPECT_EQ(Names(m), std::vector<std::string>({"q", "p", "r"}));
 }
+
+// Removing a primary by index keeps its copies until the next expansion, and none of them may
+// point at the deleted primary meanwhile: closing a gap at such a copy, switching its
+// visibility or asking for its master's index must touch only elements of the list.
+TEST(TLayerListTest, CopiesOfARemovedPrimaryPointAtNothingFreed)
+{
+    TModel m;
+    TLayer* p = AddBox(m, "p", {0, 0, 0}, {1, 1, 1});
+    p->countX = 3;
+    p->distance = {2, 0, 0};
+    AddBox(m, "wall", {6.05, 0, 0}, {1, 1, 1}); // 0.05 beyond the last copy's end at x = 6
+    m.elements.ExpandArrays();
+    ASSERT_EQ(Names(m), std::vector<std::string>({"p", "wall", "p", "p"}));
+
+    ASSERT_TRUE(m.RemoveElementAt(0));
+    ASSERT_EQ(Names(m), std::vector<std::string>({"wall", "p", "p"}));
+    for (int i = 0; i < m.GetElementCount(); ++i)
+    {
+        const TLayer* master = m.GetElement(i)->master;
+        if (master != nullptr)
+        {
+            EXPECT_GE(m.IndexOf(master, false), 0) << i;
+        }
+    }
+
+    // The last copy (x 4..5) is 1.05 away from the wall: with a limit of 2 the wall faces it
+    // across a gap, and closing it moves the wall's start onto the copy's end.
+    m.CloseGap(0, 2, TVector3(2, 0, 0), false);
+    EXPECT_DOUBLE_EQ(m.GetElement(0)->position.x, 5.0);
+    // Closing towards the copy moves the copy itself, since its primary is gone.
+    m.GetElement(0)->position.x = 0.0;
+    m.CloseGap(1, 0, TVector3(3, 0, 0), false);
+    EXPECT_DOUBLE_EQ(m.GetElement(1)->position.x, 1.0);
+
+    m.ToggleVisible(1);
+    EXPECT_FALSE(m.GetElement(1)->visible);
+    EXPECT_TRUE(m.GetElement(2)->visible);
+
+    // The next expansion deletes the left-over copies; removing by pointer expands at once.
+    m.elements.ExpandArrays();
+    EXPECT_EQ(Names(m), std::vector<std::string>({"wall"}));
+    TLayer* q = AddBox(m, "q", {0, 5, 0}, {1, 1, 1});
+    q->countY = 4;
+    q->distance = {0, 2, 0};
+    m.elements.ExpandArrays();
+    ASSERT_EQ(m.GetElementCount(), 5);
+    EXPECT_TRUE(m.RemoveElement(q));
+    EXPECT_EQ(Names(m), std::vector<std::string>({"wall"}));
+}

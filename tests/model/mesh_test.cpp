@@ -444,16 +444,15 @@ TEST(OccupancyTest, ViewClipAndVisibility)
         m.clipZ = c.clipZ;
         ASSERT_TRUE(m.Mesh());
         ASSERT_EQ(m.grid.lineCountZ, 7);
-        int*** occ = m.BuildOccupancy(c.fromClip);
+        const TOccupancyGuard occ(m, c.fromClip);
         for (int x = 0; x < m.grid.lineCountX; ++x)
             for (int y = 0; y < m.grid.lineCountY; ++y)
                 for (int z = 0; z < m.grid.lineCountZ; ++z)
                 {
                     const bool in = x == 0 && y == 0 && c.firstFilled >= 0 && z >= c.firstFilled &&
                                     z <= c.lastFilled;
-                    EXPECT_EQ(occ[x][y][z], in ? 0 : -1) << x << "," << y << "," << z;
+                    EXPECT_EQ(occ.At(x, y, z), in ? 0 : -1) << x << "," << y << "," << z;
                 }
-        m.FreeOccupancy(occ);
     }
 }
 
@@ -466,20 +465,21 @@ TEST(OccupancyTest, LaterElementOwnsSharedCellAndHiddenAreLeftOut)
     hidden->visible = false;
     ASSERT_TRUE(m.Mesh());
     ASSERT_EQ(m.grid.lineCountX, 4);
-    int*** occ = m.BuildOccupancy(false);
-    EXPECT_EQ(occ[0][0][0], 0);
-    EXPECT_EQ(occ[1][0][0], 1);
-    EXPECT_EQ(occ[2][0][0], 1);
-    EXPECT_EQ(occ[3][0][0], -1); // the slot one past the last cell
-    m.FreeOccupancy(occ);
+    const TOccupancyGuard occ(m, false);
+    EXPECT_EQ(occ.At(0, 0, 0), 0);
+    EXPECT_EQ(occ.At(1, 0, 0), 1);
+    EXPECT_EQ(occ.At(2, 0, 0), 1);
+    EXPECT_EQ(occ.At(3, 0, 0), -1); // the slot one past the last cell
 }
 
 TEST(OccupancyTest, EmptyModelAndStaleRanges)
 {
     TModel m;
     ASSERT_TRUE(m.Mesh());
-    int*** occ = m.BuildOccupancy(true);
-    m.FreeOccupancy(occ);
+    {
+        const TOccupancyGuard empty(m, true);
+        EXPECT_NE(empty.Get(), nullptr);
+    }
 
     // Ranges left over from a larger mesh must not write outside the array.
     TModel n;
@@ -488,10 +488,9 @@ TEST(OccupancyTest, EmptyModelAndStaleRanges)
     e->lastX = 200;
     e->lastY = 300;
     e->lastZ = 1000;
-    occ = n.BuildOccupancy(false);
-    EXPECT_EQ(occ[0][0][0], 0);
-    EXPECT_EQ(occ[1][1][1], 0);
-    n.FreeOccupancy(occ);
+    const TOccupancyGuard occ(n, false);
+    EXPECT_EQ(occ.At(0, 0, 0), 0);
+    EXPECT_EQ(occ.At(1, 1, 1), 0);
 }
 
 TEST(CheckTest, NotMeshedReturnsFalseWithoutSorting)
@@ -524,13 +523,31 @@ TEST(CheckTest, OverlapLeavesModelMeshedSortedAndMarked)
     EXPECT_TRUE(b->overlap);
     EXPECT_FALSE(c->overlap);
 
-    // A second call sorts and tests again.
+    // Until the model is meshed again, a second call answers from the first without sorting
+    // and testing the same list again (every change through the model clears the flags).
     m.elements.Swap(0, 2);
     b->position.x = 2;
+    EXPECT_FALSE(m.Check());
+    EXPECT_EQ(m.GetElement(2), c);
+    EXPECT_TRUE(a->overlap);
+    EXPECT_TRUE(m.overlapFound);
+
+    // Meshed again, the model is sorted and tested afresh.
+    m.meshed = false;
+    ASSERT_TRUE(m.Mesh());
+    EXPECT_FALSE(m.overlapFound);
     EXPECT_TRUE(m.Check());
     EXPECT_EQ(m.GetElement(0), c);
     EXPECT_FALSE(a->overlap);
     EXPECT_FALSE(b->overlap);
+
+    // Every wrapper that changes the list clears the finding as well.
+    b->position.x = 1;
+    EXPECT_FALSE(m.Rebuild());
+    EXPECT_TRUE(m.overlapFound);
+    m.CopyElement(2);
+    EXPECT_FALSE(m.overlapFound);
+    EXPECT_FALSE(m.meshed);
 }
 
 TEST(CheckTest, CheckedFlagAnswersAtOnce)

@@ -58,6 +58,45 @@ TEST(TArrayTest, EveryInstanceKeepsCallOrder)
     CheckArrayInstance<long>("long");
 }
 
+// The block behind the array grows ahead of the count; the array still answers for exactly
+// the values added, and room reserved or left over after a Clear is never readable.
+TEST(TArrayTest, CapacityStaysBehindTheCount)
+{
+    TArray<long> a;
+    a.Reserve(1000);
+    EXPECT_EQ(a.GetCount(), 0);
+    EXPECT_EQ(a.Get(0), 0L);
+    const long* block = a.GetData();
+    for (long i = 0; i < 1000; ++i)
+        a.Add(7 * i + 1);
+    EXPECT_EQ(a.GetData(), block); // the reserved room took every value
+    ASSERT_EQ(a.GetCount(), 1000);
+    EXPECT_EQ(a.Get(999), 6994L);
+    EXPECT_EQ(a.Get(1000), 0L);
+    a.Set(1000, 5);
+    EXPECT_EQ(a.Get(1000), 0L);
+    a.Reserve(10); // never shrinks
+    EXPECT_EQ(a.GetCount(), 1000);
+    EXPECT_EQ(a.Get(500), 3501L);
+
+    // Grown value by value far past the first blocks, then emptied and filled again.
+    for (int round = 0; round < 2; ++round)
+    {
+        a.Clear();
+        EXPECT_EQ(a.GetData(), nullptr);
+        EXPECT_EQ(a.Get(0), 0L);
+        const int n = 100000 + round;
+        for (int i = 0; i < n; ++i)
+            a.Add(i);
+        ASSERT_EQ(a.GetCount(), n);
+        for (int i = 0; i < n; i += 997)
+            ASSERT_EQ(a.Get(i), i);
+        EXPECT_EQ(a.Get(n - 1), n - 1);
+        EXPECT_EQ(a.Get(n), 0L);
+        EXPECT_EQ(a.Get(-1), 0L);
+    }
+}
+
 TEST(TNodeTableTest, NumbersInOrderOfFirstUse)
 {
     TNodeTable t;

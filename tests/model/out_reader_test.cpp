@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <random>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -461,4 +463,270 @@ TEST(OutReaderHostile, BoundedAndConsistent)
         EXPECT_EQ(r.GetPointCount(), c.points);
         EXPECT_EQ(r.GetValueCount(), c.valueCount);
     }
+}
+
+// Loading a point against the loader as it first was: seek to every table, read n rows from its
+// start, then take the values. Kept here as the reference that the loader must match.
+namespace
+{
+std::vector<double> LoadByRereading(TResults& r, std::istream& in, int n)
+{
+    auto skipIndex = [](const std::string& line)
+    {
+        unsigned p = 0;
+        while (p < line.size() && line[p] >= '0' && line[p] <= '9')
+            ++p;
+        return p;
+    };
+    std::vector<double> values;
+    if (n < 1 || n > r.pointCount)
+        n = r.pointCount;
+    int columnsLeft = 0;
+    int table = 0;
+    unsigned position = 0;
+    bool goingOn = true;
+    std::string line;
+    while (!in.eof() && goingOn && r.columnCount != 0)
+    {
+        if (columnsLeft == 0 && table < r.positions.GetCount())
+        {
+            in.seekg(r.positions.Get(table));
+            ++table;
+            for (int i = 0; i < n; ++i)
+            {
+                line.clear();
+                std::getline(in, line);
+                if (!line.empty() && line[0] == '\f')
+                    r.SkipPageHeader(in, line);
+            }
+            columnsLeft = r.columnCount;
+            position = skipIndex(line);
+            if (table > 1)
+            {
+                TResults::ParseValue(line, position);
+                --columnsLeft;
+            }
+        }
+        const unsigned before = position;
+        const double value = TResults::ParseValue(line, position);
+        if (position - before > 2)
+            values.push_back(value);
+        else
+            goingOn = false;
+        --columnsLeft;
+    }
+    return values;
+}
+
+// Compares the loader with the reference for every point of the listing (and the out-of-range
+// requests that mean the last point).
+void ExpectSameAsRereading(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    TResults r;
+    r.ReadOutHeader(in);
+    std::ifstream reference(path, std::ios::binary);
+    for (int n = -1; n <= r.pointCount + 1; ++n)
+    {
+        SCOPED_TRACE(n);
+        in.clear();
+        r.LoadOutPoint(in, n, false);
+        reference.clear();
+        const std::vector<double> expected = LoadByRereading(r, reference, n);
+        ASSERT_EQ(r.GetValueCount(), static_cast<int>(expected.size()));
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(r.GetValue(static_cast<int>(i)), expected[i]) << "value " << i;
+    }
+}
+
+// A stream buffer over a file that counts the bytes its reader takes (bytes fetched but dropped
+// by a seek do not count).
+class CountingFileBuf : public std::streambuf
+{
+public:
+    explicit CountingFileBuf(const std::string& path)
+    {
+        m_file.open(path, std::ios::in | std::ios::binary);
+    }
+    long long Taken() const { return m_fetched - (egptr() - gptr()); }
+
+protected:
+    int_type underflow() override
+    {
+        if (gptr() < egptr())
+            return traits_type::to_int_type(*gptr());
+        const std::streamsize n = m_file.sgetn(m_buffer, sizeof m_buffer);
+        if (n <= 0)
+            return traits_type::eof();
+        m_fetched += n;
+        setg(m_buffer, m_buffer, m_buffer + n);
+        return traits_type::to_int_type(*gptr());
+    }
+    pos_type seekoff(off_type off, std::ios_base::seekdir dir,
+                     std::ios_base::openmode which) override
+    {
+        const off_type unread = egptr() - gptr();
+        if (dir == std::ios_base::cur)
+            off -= unread;
+        Drop();
+        return m_file.pubseekoff(off, dir, which);
+    }
+    pos_type seekpos(pos_type pos, std::ios_base::openmode which) override
+    {
+        Drop();
+        return m_file.pubseekpos(pos, which);
+    }
+
+private:
+    void Drop()
+    {
+        m_fetched -= egptr() - gptr();
+        setg(m_buffer, m_buffer, m_buffer);
+    }
+
+    std::filebuf m_file;
+    char m_buffer[4096];
+    long long m_fetched = 0;
+};
+
+// A first table of many rows followed by lines that are table headers and rows at once (they
+// hold "Index" after their numbers): a table begins at every other of them, among the rows that
+// the table before needs, so reading n rows from each table's start reads the same lines again
+// for every table, and every table gives a value.
+std::string OverlappingTables(int firstRows, int overlapLines)
+{
+    std::string text = "TRANSIENT ANALYSIS\nIndex time v(1)\n--\n";
+    for (int i = 0; i < firstRows; ++i)
+        text += std::to_string(i) + "\t" + std::to_string(i) + ".5e-3\t1.25\n";
+    text += "\n";
+    for (int t = 0; t < overlapLines; ++t)
+        text += "0\t1.0e-3\t" + std::to_string(t) + ".75\tIndex\n";
+    return text;
+}
+} // namespace
+
+// Listings as simulators write them load exactly as the reference loads them, point by point.
+TEST(OutReaderLoading, SaneListingsLoadAsByRereading)
+{
+    ScratchDir dir;
+    const std::string listings[] = {
+        NgspiceListing(7, 12, 5).text,
+        NgspiceListing(6, 12, 5).text,
+        NgspiceListing(1, 4, 2).text,
+        NgspiceListing(10, 30, 7).text,
+        NgspiceListing(4, 6, 1).text,
+        Spice2Listing(7, 12, 5).text,
+        Spice2Listing(2, 3, 100).text,
+        Spice2Listing(9, 25, 4).text,
+        NgspiceListing(5, 3, 100).text.substr(0, NgspiceListing(5, 3, 100).text.size() - 60),
+    };
+    for (const std::string& text : listings)
+    {
+        SCOPED_TRACE(text.size());
+        ExpectSameAsRereading(dir.Write("sane.out", text));
+    }
+}
+
+// Random listings made of the lines a listing holds (table headers, rules, rows of various
+// widths, page breaks, short lines) in random order, many of them with tables that overlap:
+// every point loads as the reference loads it.
+TEST(OutReaderLoading, RandomListingsLoadAsByRereading)
+{
+    const char* const kinds[] = {
+        "Index time v(1) v(2)",
+        "   TIME   V(1)",
+        "--",
+        "",
+        "x",
+        "\f",
+        "\fpage",
+        "Index",
+        "Index 1.0e+00 2.0e+00 3.0e+00",
+        "1\t2.5e-01\t3.5e+00",
+        "2\t5.0e-01\t4.5e+00\t5.5e+00\t6.5e+00",
+        "   1.000000E-01   2.000000E+00   3.000000E+00",
+        "3\t7.5e-01\t7",
+        "4\t1.0e+00\t8.5e+00\t9.5e+00",
+        "zzz",
+    };
+    const int kindCount = static_cast<int>(sizeof kinds / sizeof kinds[0]);
+    std::mt19937 random(8675309u);
+    ScratchDir dir;
+    int overlapping = 0;
+    for (int round = 0; round < 600; ++round)
+    {
+        std::string text = "title\nTRANSIENT ANALYSIS\nIndex time v(1) v(2) v(3)\n--\n";
+        const int firstRows = 1 + static_cast<int>(random() % 30);
+        for (int i = 0; i < firstRows; ++i)
+            text += std::to_string(i) + "\t" + std::to_string(i + 1) + ".0e-03\t1.5\t2.5\t3.5\n";
+        const int lines = static_cast<int>(random() % 120);
+        for (int i = 0; i < lines; ++i)
+            text += std::string(kinds[random() % kindCount]) + "\n";
+        if (random() % 4 == 0 && !text.empty())
+            text.pop_back(); // no line feed after the last line
+        SCOPED_TRACE(round);
+        const std::string path = dir.Write("random.out", text);
+        ExpectSameAsRereading(path);
+
+        // Count the listings in which a table begins among the rows read for the one before.
+        std::ifstream in(path, std::ios::binary);
+        TResults r;
+        r.ReadOutHeader(in);
+        for (int t = 0; t + 1 < r.positions.GetCount() && r.pointCount > 0; ++t)
+        {
+            in.clear();
+            in.seekg(r.positions.Get(t));
+            std::string line;
+            for (int i = 0; i < r.pointCount; ++i)
+            {
+                std::getline(in, line);
+                if (!line.empty() && line[0] == '\f')
+                    r.SkipPageHeader(in, line);
+            }
+            if (in.good() && in.tellg() > r.positions.Get(t + 1))
+            {
+                ++overlapping;
+                break;
+            }
+        }
+    }
+    EXPECT_GT(overlapping, 100);
+}
+
+// Many short tables that begin among the rows of the ones before: loading a point reads each
+// byte of the listing a bounded number of times, not once for every table.
+TEST(OutReaderLoading, OverlappingTablesAreReadOnce)
+{
+    ScratchDir dir;
+    const int rows = 3000;
+    const std::string text = OverlappingTables(rows, 2 * rows);
+    const std::string path = dir.Write("overlap.out", text);
+    CountingFileBuf buffer(path);
+    std::istream in(&buffer);
+    TResults r;
+    r.ReadOutHeader(in);
+    ASSERT_EQ(r.pointCount, rows);
+    ASSERT_EQ(r.columnCount, 2);
+    ASSERT_EQ(r.positions.GetCount(), 1 + rows);
+
+    // The last point: the first table's last row, then from every table whose row lies inside
+    // the file the value of the overlap line it lands on.
+    long long before = buffer.Taken();
+    in.clear();
+    r.LoadOutPoint(in, 0, true);
+    EXPECT_LE(buffer.Taken() - before, 3 * static_cast<long long>(text.size()));
+    ASSERT_EQ(r.GetValueCount(), 2 + rows / 2);
+    EXPECT_EQ(r.GetValue(1), 1.25);
+    for (int t = 0; t < rows / 2; ++t)
+        ASSERT_EQ(r.GetValue(2 + t), 2 * t + rows + 1 + 0.75) << t;
+
+    // The first point: every table gives one value but the last, which begins at the end of
+    // the file.
+    before = buffer.Taken();
+    in.clear();
+    r.LoadOutPoint(in, 1, false);
+    EXPECT_LE(buffer.Taken() - before, 3 * static_cast<long long>(text.size()));
+    EXPECT_EQ(r.GetValueCount(), 1 + rows);
+
+    ExpectSameAsRereading(dir.Write("small.out", OverlappingTables(150, 400)));
 }

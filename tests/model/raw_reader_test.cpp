@@ -2,6 +2,7 @@
 // separator lines, point selection, and hostile files under a memory limit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdint>
 #include <cstring>
@@ -180,6 +181,65 @@ TEST(RawReaderBinary, LineFeedFileRecordsPointsAndLoadsThem)
         SCOPED_TRACE(n);
         ExpectPoint(r, in, n, kThreePoints[2]);
         EXPECT_EQ(r.GetCurrentPoint(), 3);
+    }
+}
+
+// Long files are read in chunks of whole points: every point of a file that spans many chunks
+// is recorded at its offset with its time, whatever the point size, up to the last point whose
+// data is complete; points larger than a chunk are recorded as well.
+TEST(RawReaderBinary, ManyPointsAcrossChunks)
+{
+    struct Case
+    {
+        int variables;
+        int points;   // points written in full
+        int declared; // "No. Points:"
+        int tail;     // bytes of a cut-off point after the last full one
+    };
+    const Case cases[] = {
+        {3, 100003, 100003, 0},   // 24-byte points: chunks do not end on a point boundary
+        {2, 70000, 90000, 12},    // fewer points than declared, and a partial one
+        {7, 50000, 40000, 0},     // more points than declared
+        {131073, 3, 3, 0},        // each point a little over a megabyte
+        {131073, 2, 5, 8 * 1000}, // and one cut off
+    };
+    ScratchDir dir;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.variables);
+        std::vector<std::string> names = {"time"};
+        for (int k = 1; k < c.variables; ++k)
+            names.push_back("v(" + std::to_string(k) + ")");
+        const std::string header = RawHeader(names, c.declared, "\n") + "Binary:\n";
+        std::string bytes = header;
+        for (int j = 0; j < c.points; ++j)
+        {
+            bytes += LittleEndian(0.5 * j);
+            for (int k = 1; k < c.variables; ++k)
+                bytes += LittleEndian(j == c.points - 1 ? k + 0.25 : 1.0);
+        }
+        bytes += std::string(static_cast<std::size_t>(c.tail), '\x01');
+        std::ifstream in(dir.Write("long.raw", bytes), std::ios::binary);
+        TResults r;
+        r.ReadRawHeader(in);
+        const int expected = std::min(c.points, c.declared);
+        ASSERT_EQ(r.GetPointCount(), expected);
+        ASSERT_EQ(r.positions.GetCount(), expected);
+        ASSERT_EQ(r.times.GetCount(), expected);
+        const long pointBytes = 8L * c.variables;
+        for (int j = 0; j < expected; ++j)
+        {
+            ASSERT_EQ(r.positions.Get(j), static_cast<long>(header.size()) + j * pointBytes) << j;
+            ASSERT_EQ(r.GetTimes()[j], 0.5 * j) << j;
+        }
+        if (expected == c.points)
+        {
+            in.clear();
+            r.LoadRawPoint(in, 0, false);
+            ASSERT_EQ(r.GetValueCount(), c.variables);
+            EXPECT_EQ(r.GetValue(0), 0.5 * (c.points - 1));
+            EXPECT_EQ(r.GetValue(c.variables - 1), c.variables - 1 + 0.25);
+        }
     }
 }
 

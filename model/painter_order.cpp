@@ -1,0 +1,464 @@
+// TLayerList: the painter's sort and the overlap check.
+//
+// Both are defined pair by pair: the order as the one a bubble sort over the in-front test
+// reaches, the check as a test of every pair. Here they give the same results with sorted boxes:
+// the sort, where the elements fall into classes (see painter_order.h), by sorting the classes
+// axis by axis; the check by a sweep along one axis that tests only pairs whose boxes meet on
+// that axis.
+#include "painter_order.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <functional>
+#include <queue>
+#include <utility>
+#include <vector>
+
+#include "model.h"
+
+namespace
+{
+constexpr int kAxisX = 0;
+constexpr int kAxisY = 1;
+constexpr int kAxisZ = 2;
+
+// One axis of an element's box as the in-front and overlap tests read it.
+struct AxisBox
+{
+    double start; // the position on the axis
+    double end;   // position + dimension, computed as the tests compute it
+    double key;   // what the in-front test compares: the start on X and Z, the end on Y
+    double Low() const { return std::min(start, end); }
+    double High() const { return std::max(start, end); }
+};
+
+AxisBox BoxOn(const TLayer* e, int axis)
+{
+    switch (axis)
+    {
+    case kAxisX:
+        return {e->position.x, e->position.x + e->dimensions.x, e->position.x};
+    case kAxisY:
+    {
+        const double end = e->position.y + e->dimensions.y;
+        return {e->position.y, end, end};
+    }
+    default:
+        return {e->position.z, e->position.z + e->dimensions.z, e->position.z};
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Painter's order by classes
+// ---------------------------------------------------------------------------------------------
+//
+// The in-front test compares z, then the end in y, then x, and passes to the next axis where two
+// elements tie or overlap on one. When on an axis every pair inside a class ties or overlaps (in
+// both directions) and no pair of different classes does, the test orders elements of different
+// classes by the classes' keys alone, and two elements that share all three classes answer true
+// in both directions. The bubble sort then ends in the one order in which the classes follow
+// each other (z descending, y end ascending, x descending) and elements of the same classes keep
+// their order in the list: it only ever swaps two neighbours that stand the wrong way round, so
+// elements that answer true in both directions never pass each other, and it stops only when no
+// neighbours stand the wrong way round.
+class ClassSorter
+{
+public:
+    ClassSorter(const TLayerList& list, double tolerance) : m_list(list), m_t(tolerance) {}
+
+    // Orders order[first, last) by the classes of the level's axis (0: z, 1: y, 2: x) and each
+    // class by the next level; the elements of one class on every axis by list index.
+    bool Sort(std::vector<int>& order, std::size_t first, std::size_t last, int level)
+    {
+        if (last - first < 2)
+            return true;
+        if (level == 3)
+        {
+            std::sort(order.begin() + first, order.begin() + last);
+            return true;
+        }
+        const int axis = level == 0 ? kAxisZ : (level == 1 ? kAxisY : kAxisX);
+        std::vector<std::pair<AxisBox, int>> boxes;
+        boxes.reserve(last - first);
+        for (std::size_t k = first; k < last; ++k)
+            boxes.emplace_back(BoxOn(m_list.Item(order[k]), axis), order[k]);
+        std::sort(boxes.begin(), boxes.end(),
+                  [](const auto& a, const auto& b) { return a.first.key < b.first.key; });
+
+        // A class ends between two neighbours in key order when their keys differ and every box
+        // before lies apart from every box after: apart means no overlap in either direction.
+        const std::size_t n = boxes.size();
+        std::vector<double> lowAfter(n);
+        lowAfter[n - 1] = boxes[n - 1].first.Low();
+        for (std::size_t k = n - 1; k-- > 0;)
+            lowAfter[k] = std::min(lowAfter[k + 1], boxes[k].first.Low());
+        std::vector<std::size_t> ends; // one past each class
+        double highBefore = boxes[0].first.High();
+        for (std::size_t k = 0; k + 1 < n; ++k)
+        {
+            highBefore = std::max(highBefore, boxes[k].first.High());
+            if (boxes[k].first.key < boxes[k + 1].first.key && Apart(highBefore, lowAfter[k + 1]))
+                ends.push_back(k + 1);
+        }
+        ends.push_back(n);
+
+        std::size_t begin = 0;
+        for (std::size_t end : ends)
+        {
+            if (!AllTie(boxes, begin, end))
+                return false;
+            begin = end;
+        }
+
+        // Y keys ascend; Z and X descend, so their classes are taken from the back.
+        const bool descending = axis != kAxisY;
+        std::size_t at = first;
+        for (std::size_t c = 0; c < ends.size(); ++c)
+        {
+            const std::size_t k = descending ? ends.size() - 1 - c : c;
+            const std::size_t from = k == 0 ? 0 : ends[k - 1];
+            const std::size_t classStart = at;
+            for (std::size_t i = from; i < ends[k]; ++i)
+                order[at++] = boxes[i].second;
+            if (!Sort(order, classStart, at, level + 1))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    // No box with high end at most `high` overlaps, in either direction, a box with low end at
+    // least `low`. The overlap test a0 - t >= b0 and b1 >= a1 + t, or b1 >= a0 + t and
+    // a1 - t >= b0, needs b's low end at most (a's high end - t) and b's high end at least
+    // (a's low end + t); rounding keeps the order of the sums.
+    bool Apart(double high, double low) const { return low > high - m_t && high < low + m_t; }
+
+    // Every pair in boxes[begin, end) ties or overlaps in both directions: all keys are equal,
+    // or the overlap test's second clause holds for every ordered pair.
+    bool AllTie(const std::vector<std::pair<AxisBox, int>>& boxes, std::size_t begin,
+                std::size_t end) const
+    {
+        if (boxes[begin].first.key == boxes[end - 1].first.key)
+            return true;
+        double maxStart = boxes[begin].first.start;
+        double minEnd = boxes[begin].first.end;
+        for (std::size_t k = begin + 1; k < end; ++k)
+        {
+            maxStart = std::max(maxStart, boxes[k].first.start);
+            minEnd = std::min(minEnd, boxes[k].first.end);
+        }
+        return minEnd >= maxStart + m_t && minEnd - m_t >= maxStart;
+    }
+
+    const TLayerList& m_list;
+    const double m_t;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Overlap check
+// ---------------------------------------------------------------------------------------------
+
+// What the pair test of the check reads of one element, kept side by side for the sweep: start
+// and end on each axis as the overlap test computes them, and the tolerance of its model.
+struct CheckedBox
+{
+    double start[3];
+    double end[3];
+    double tolerance;
+};
+
+CheckedBox CheckedBoxOf(const TLayer* e)
+{
+    CheckedBox box;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        const AxisBox b = BoxOn(e, axis);
+        box.start[axis] = b.start;
+        box.end[axis] = b.end;
+    }
+    box.tolerance = e->owner->grid.tolerance;
+    return box;
+}
+
+// The pair test of the check for the elements at list indices i < j: TLayerList::OverlapXAt,
+// OverlapYAt and OverlapZAt on the same numbers.
+bool PairOverlaps(const CheckedBox& a, const CheckedBox& b)
+{
+    for (int axis = 0; axis < 3; ++axis)
+        if (!OverlapOnAxis(a.start[axis], a.end[axis], b.start[axis], b.end[axis], a.tolerance))
+            return false;
+    return true;
+}
+
+// Elements at exactly the same position overlap whatever their size.
+void MarkEqualPositions(TLayerList& list)
+{
+    std::vector<TLayer*> byPosition;
+    for (int i = 0; i < list.GetCount(); ++i)
+    {
+        const TVector3& p = list.Item(i)->position;
+        if (!std::isnan(p.x) && !std::isnan(p.y) && !std::isnan(p.z)) // NaN equals nothing
+            byPosition.push_back(list.Item(i));
+    }
+    std::sort(byPosition.begin(), byPosition.end(),
+              [](const TLayer* a, const TLayer* b)
+              {
+                  const TVector3& p = a->position;
+                  const TVector3& q = b->position;
+                  return p.x < q.x || (p.x == q.x && (p.y < q.y || (p.y == q.y && p.z < q.z)));
+              });
+    for (std::size_t k = 0; k < byPosition.size();)
+    {
+        std::size_t end = k + 1;
+        while (end < byPosition.size() && byPosition[end]->position == byPosition[k]->position)
+            ++end;
+        if (end - k > 1)
+            for (std::size_t i = k; i < end; ++i)
+                byPosition[i]->overlap = true;
+        k = end;
+    }
+}
+
+// An element's box on the sweep axis, from low to high, with its list index.
+struct Extent
+{
+    double low, high;
+    int element;
+};
+
+// How two extents must lie for their elements to be tested. Two elements overlap on an axis
+// only where b's low end is at most (a's high end - t) and b's high end at least (a's low end +
+// t), t being a's tolerance (rounding keeps the order of the sums). Where every tolerance is
+// large enough to change every end it is added to, that puts each box's low end strictly below
+// the other's high end: boxes that only touch are never tested. Otherwise boxes are widened by
+// the most negative tolerance (if any) and tested wherever they meet, ends included.
+struct ExtentRule
+{
+    bool strict = true;
+    double reach = 0.0;
+
+    bool EndedBefore(double high, double low) const { return strict ? high <= low : high < low; }
+};
+
+ExtentRule RuleFor(const std::vector<CheckedBox>& boxes, const std::vector<int>& elements)
+{
+    ExtentRule rule;
+    for (int i : elements)
+    {
+        const CheckedBox& b = boxes[static_cast<std::size_t>(i)];
+        const double t = b.tolerance;
+        if (-t > rule.reach) // NaN lets nothing overlap and widens nothing
+            rule.reach = -t;
+        for (int axis = 0; axis < 3 && rule.strict; ++axis)
+        {
+            const double low = std::min(b.start[axis], b.end[axis]);
+            const double high = std::max(b.start[axis], b.end[axis]);
+            rule.strict = high - t < high && low + t > low;
+        }
+    }
+    if (rule.reach > 0.0)
+        rule.strict = false;
+    return rule;
+}
+
+std::vector<Extent> ExtentsOn(const std::vector<CheckedBox>& boxes,
+                              const std::vector<int>& elements, int axis, const ExtentRule& rule)
+{
+    std::vector<Extent> extents;
+    extents.reserve(elements.size());
+    for (int i : elements)
+    {
+        const CheckedBox& b = boxes[static_cast<std::size_t>(i)];
+        Extent e{std::min(b.start[axis], b.end[axis]) - rule.reach,
+                 std::max(b.start[axis], b.end[axis]) + rule.reach, i};
+        if (std::isnan(e.low) || std::isnan(e.high)) // an infinite box widened infinitely
+        {
+            e.low = -INFINITY;
+            e.high = INFINITY;
+        }
+        extents.push_back(e);
+    }
+    std::sort(extents.begin(), extents.end(),
+              [](const Extent& a, const Extent& b) { return a.low < b.low; });
+    return extents;
+}
+
+// Pairs of extents (sorted by low end) that the sweep would test, counted without listing them.
+long long TestedPairs(const std::vector<Extent>& extents, const ExtentRule& rule)
+{
+    std::vector<double> highs;
+    highs.reserve(extents.size());
+    for (const Extent& e : extents)
+        highs.push_back(e.high);
+    std::sort(highs.begin(), highs.end());
+    long long pairs = 0;
+    for (std::size_t k = 0; k < extents.size(); ++k)
+    {
+        const double low = extents[k].low;
+        const auto ended = rule.strict ? std::upper_bound(highs.begin(), highs.end(), low)
+                                       : std::lower_bound(highs.begin(), highs.end(), low);
+        pairs += std::max<long long>(0, static_cast<long long>(k) - (ended - highs.begin()));
+    }
+    return pairs;
+}
+} // namespace
+
+bool SortByClasses(TLayerList& list)
+{
+    const int n = list.GetCount();
+    if (n < 2)
+        return true;
+    const TModel* owner = list.Item(0)->owner;
+    const double t = owner->grid.tolerance;
+    if (!std::isfinite(t))
+        return false;
+    for (int i = 0; i < n; ++i)
+    {
+        const TLayer* e = list.Item(i);
+        if (e->owner != owner)
+            return false;
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            const AxisBox b = BoxOn(e, axis);
+            if (!std::isfinite(b.start) || !std::isfinite(b.end))
+                return false;
+        }
+    }
+    std::vector<int> order(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        order[static_cast<std::size_t>(i)] = i;
+    ClassSorter sorter(list, t);
+    if (!sorter.Sort(order, 0, order.size(), 0))
+        return false;
+    std::vector<TLayer*> sorted(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        sorted[static_cast<std::size_t>(i)] = list.Item(order[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < n; ++i)
+        list.items[i] = sorted[static_cast<std::size_t>(i)];
+    return true;
+}
+
+void TLayerList::SortForDrawing()
+{
+    if (SortByClasses(*this))
+        return;
+    // Bubble sort. Each swap puts one pair into the order the in-front test asks for and
+    // touches no other pair, so the passes end even where that test is not transitive.
+    bool swapped = true;
+    while (swapped)
+    {
+        swapped = false;
+        for (int i = 0; i + 1 < count; ++i)
+        {
+            if (InFront(items[i], items[i + 1]) && !InFront(items[i + 1], items[i]))
+            {
+                Swap(i, i + 1);
+                swapped = true;
+            }
+        }
+    }
+}
+
+bool TLayerList::CheckOverlap()
+{
+    for (int i = 0; i < count; ++i)
+        items[i]->overlap = false;
+    if (count < 2)
+        return false;
+    MarkEqualPositions(*this);
+
+    // Elements with a coordinate that is not a number overlap nothing and stay out.
+    std::vector<CheckedBox> boxes;
+    boxes.reserve(static_cast<std::size_t>(count));
+    std::vector<int> candidates;
+    for (int i = 0; i < count; ++i)
+    {
+        boxes.push_back(CheckedBoxOf(items[i]));
+        const CheckedBox& b = boxes.back();
+        bool numbers = true;
+        for (int axis = 0; axis < 3; ++axis)
+            numbers = numbers && !std::isnan(b.start[axis]) && !std::isnan(b.end[axis]);
+        if (numbers)
+            candidates.push_back(i);
+    }
+
+    // Sweep along the axis on which the fewest pairs are tested.
+    const ExtentRule rule = RuleFor(boxes, candidates);
+    std::vector<Extent> sweep;
+    long long fewest = 0;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        std::vector<Extent> extents = ExtentsOn(boxes, candidates, axis, rule);
+        const long long pairs = TestedPairs(extents, rule);
+        if (axis == 0 || pairs < fewest)
+        {
+            fewest = pairs;
+            sweep.swap(extents);
+        }
+    }
+
+    // The elements met so far whose extent still reaches the current one, kept apart by their
+    // mark: a new element is tested against every unmarked one (each may be marked now), but
+    // against the marked ones only until it is marked itself.
+    std::vector<int> unmarked, marked;                      // list indices
+    std::vector<int> slot(static_cast<std::size_t>(count)); // list index -> place in its list
+    auto add = [&](int i)
+    {
+        std::vector<int>& list = items[i]->overlap ? marked : unmarked;
+        slot[static_cast<std::size_t>(i)] = static_cast<int>(list.size());
+        list.push_back(i);
+    };
+    auto remove = [&](std::vector<int>& list, int i)
+    {
+        const int at = slot[static_cast<std::size_t>(i)];
+        list[static_cast<std::size_t>(at)] = list.back();
+        slot[static_cast<std::size_t>(list.back())] = at;
+        list.pop_back();
+    };
+    using Expiry = std::pair<double, int>; // high end, list index
+    std::priority_queue<Expiry, std::vector<Expiry>, std::greater<Expiry>> expiries;
+
+    for (const Extent& current : sweep)
+    {
+        while (!expiries.empty() && rule.EndedBefore(expiries.top().first, current.low))
+        {
+            const int i = expiries.top().second;
+            remove(items[i]->overlap ? marked : unmarked, i);
+            expiries.pop();
+        }
+        const int c = current.element;
+        const CheckedBox& box = boxes[static_cast<std::size_t>(c)];
+        for (std::size_t u = 0; u < unmarked.size();)
+        {
+            const int other = unmarked[u];
+            const CheckedBox& otherBox = boxes[static_cast<std::size_t>(other)];
+            if (other < c ? PairOverlaps(otherBox, box) : PairOverlaps(box, otherBox))
+            {
+                items[c]->overlap = true;
+                remove(unmarked, other); // the last one takes its place: look at u again
+                items[other]->overlap = true;
+                add(other);
+            }
+            else
+                ++u;
+        }
+        if (!items[c]->overlap)
+            for (int other : marked)
+            {
+                const CheckedBox& otherBox = boxes[static_cast<std::size_t>(other)];
+                if (other < c ? PairOverlaps(otherBox, box) : PairOverlaps(box, otherBox))
+                {
+                    items[c]->overlap = true;
+                    break;
+                }
+            }
+        add(c);
+        expiries.emplace(current.high, c);
+    }
+
+    for (int i = 0; i < count; ++i)
+        if (items[i]->overlap)
+            return true;
+    return false;
+}

@@ -1,0 +1,335 @@
+// The painter's sort and the overlap check against the plain forms they replace: the bubble sort
+// over the in-front test and the test of every pair, on many random models.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "model.h"
+#include "painter_order.h"
+
+namespace
+{
+// The painter's sort as a bubble sort: passes over neighbours until none stand the wrong way.
+std::vector<TLayer*> BubbleSorted(const TLayerList& list)
+{
+    std::vector<TLayer*> order(list.items, list.items + list.count);
+    bool swapped = true;
+    while (swapped)
+    {
+        swapped = false;
+        for (std::size_t i = 0; i + 1 < order.size(); ++i)
+            if (list.InFront(order[i], order[i + 1]) && !list.InFront(order[i + 1], order[i]))
+            {
+                std::swap(order[i], order[i + 1]);
+                swapped = true;
+            }
+    }
+    return order;
+}
+
+// The overlap check as a test of every pair: the marks it sets, in list order.
+std::vector<bool> PairwiseMarks(const TLayerList& list, bool* any)
+{
+    std::vector<bool> marks(static_cast<std::size_t>(list.count), false);
+    *any = false;
+    for (int i = 0; i < list.count; ++i)
+        for (int j = i + 1; j < list.count; ++j)
+            if ((list.OverlapXAt(i, j) && list.OverlapYAt(i, j) && list.OverlapZAt(i, j)) ||
+                list.items[i]->position == list.items[j]->position)
+            {
+                marks[static_cast<std::size_t>(i)] = true;
+                marks[static_cast<std::size_t>(j)] = true;
+                *any = true;
+            }
+    return marks;
+}
+
+class RandomModels
+{
+public:
+    explicit RandomModels(unsigned seed) : m_random(seed) {}
+
+    // A coordinate on a coarse lattice, often moved by about the tolerance.
+    double Coordinate(double t)
+    {
+        double c = 0.5 * Pick(12);
+        switch (Pick(8))
+        {
+        case 0:
+            c += t;
+            break;
+        case 1:
+            c -= t;
+            break;
+        case 2:
+            c += t * 0.5;
+            break;
+        case 3:
+            c += std::nextafter(t, 1.0);
+            break;
+        default:
+            break;
+        }
+        return c;
+    }
+    double Size(double t)
+    {
+        switch (Pick(10))
+        {
+        case 0:
+            return 0.0;
+        case 1:
+            return -0.5;
+        case 2:
+            return t;
+        default:
+            return 0.5 * (1 + Pick(4));
+        }
+    }
+    int Pick(int n) { return static_cast<int>(m_random() % static_cast<unsigned>(n)); }
+
+    // Boxes anywhere, of any size (some empty or turned inside out), some sharing positions.
+    void Scatter(TModel& m, int n)
+    {
+        const double t = m.grid.tolerance;
+        for (int i = 0; i < n; ++i)
+        {
+            TLayer* e = m.AddElement();
+            e->name = "s" + std::to_string(i);
+            if (i > 0 && Pick(8) == 0)
+                e->position = m.GetElement(Pick(i))->position;
+            else
+                e->position.Set(Coordinate(t), Coordinate(t), Coordinate(t));
+            e->dimensions.Set(Size(t), Size(t), Size(t));
+        }
+    }
+
+    // Arrays of equal boxes, touching, apart or overlapping, beside a few boxes of their own.
+    void Arrays(TModel& m)
+    {
+        const double t = m.grid.tolerance;
+        const int primaries = 1 + Pick(3);
+        for (int p = 0; p < primaries; ++p)
+        {
+            TLayer* e = m.AddElement();
+            e->name = "a" + std::to_string(p);
+            e->position.Set(20.0 * p + Pick(3), Coordinate(t), Coordinate(t));
+            e->dimensions.Set(1 + Pick(2), 1, 0.5 * (1 + Pick(2)));
+            e->countX = 1 + Pick(4);
+            e->countY = 1 + Pick(4);
+            e->countZ = 1 + Pick(3);
+            const double pitch[] = {e->dimensions.x, e->dimensions.x + 0.5,
+                                    e->dimensions.x + t * 0.5, e->dimensions.x - 3 * t};
+            e->distance.Set(pitch[Pick(4)], 1.0 + 0.5 * Pick(3), e->dimensions.z + 0.25 * Pick(2));
+        }
+        for (int k = Pick(3); k > 0; --k)
+        {
+            TLayer* e = m.AddElement();
+            e->name = "x" + std::to_string(k);
+            e->position.Set(Coordinate(t), Coordinate(t), Coordinate(t) - 4);
+            e->dimensions.Set(Size(t), Size(t), Size(t));
+        }
+        m.elements.ExpandArrays();
+    }
+
+    // Stacked layers: equal z ranges per layer, boxes side by side within a layer.
+    void Layers(TModel& m)
+    {
+        const int layers = 1 + Pick(4);
+        double z = 0.0;
+        for (int l = 0; l < layers; ++l)
+        {
+            const double height = 0.5 * (1 + Pick(3));
+            const int boxes = 1 + Pick(6);
+            for (int b = 0; b < boxes; ++b)
+            {
+                TLayer* e = m.AddElement();
+                e->name = "l" + std::to_string(l) + "." + std::to_string(b);
+                e->position.Set(2.0 * Pick(5), 2.0 * Pick(5), z);
+                e->dimensions.Set(1 + Pick(2), 1 + Pick(2), height);
+            }
+            z += height + (Pick(3) == 0 ? 0.5 : 0.0);
+        }
+    }
+
+private:
+    std::mt19937 m_random;
+};
+
+// Shuffles the list so that the sort has work to do.
+void Shuffle(TModel& m, std::mt19937& random)
+{
+    for (int i = m.GetElementCount() - 1; i > 0; --i)
+        m.elements.Swap(i, static_cast<int>(random() % static_cast<unsigned>(i + 1)));
+}
+} // namespace
+
+TEST(PainterOrder, SortEqualsTheBubbleSortOnRandomModels)
+{
+    const double tolerances[] = {0.01, 0.0, 0.25, -0.01};
+    RandomModels models(20240917u);
+    std::mt19937 shuffle(77u);
+    int byClasses = 0;
+    for (int round = 0; round < 3000; ++round)
+    {
+        SCOPED_TRACE(round);
+        TModel m;
+        m.grid.tolerance = tolerances[round % 4];
+        switch (round % 3)
+        {
+        case 0:
+            models.Scatter(m, 2 + models.Pick(40));
+            break;
+        case 1:
+            models.Arrays(m);
+            break;
+        default:
+            models.Layers(m);
+            break;
+        }
+        Shuffle(m, shuffle);
+        const std::vector<TLayer*> expected = BubbleSorted(m.elements);
+
+        // Whether the sort by classes takes the list, on a copy of the order.
+        std::vector<TLayer*> before(m.elements.items, m.elements.items + m.elements.count);
+        if (SortByClasses(m.elements))
+        {
+            ++byClasses;
+            ASSERT_EQ(std::vector<TLayer*>(m.elements.items, m.elements.items + m.elements.count),
+                      expected);
+        }
+        else
+        {
+            ASSERT_EQ(std::vector<TLayer*>(m.elements.items, m.elements.items + m.elements.count),
+                      before); // refused: the list is as it was
+        }
+        for (int i = 0; i < m.GetElementCount(); ++i)
+            m.elements.items[i] = before[static_cast<std::size_t>(i)];
+        m.elements.SortForDrawing();
+        ASSERT_EQ(std::vector<TLayer*>(m.elements.items, m.elements.items + m.elements.count),
+                  expected);
+    }
+    // Both ways were taken many times.
+    EXPECT_GT(byClasses, 1000);
+    EXPECT_LT(byClasses, 2800);
+}
+
+TEST(PainterOrder, ArraysAndStacksAreSortedByClasses)
+{
+    for (double pitch : {1.0, 1.5, 3.0})
+    {
+        SCOPED_TRACE(pitch);
+        TModel m;
+        TLayer* e = m.AddElement();
+        e->dimensions.Set(1, 1, 1);
+        e->countX = 6;
+        e->countY = 5;
+        e->countZ = 4;
+        e->distance.Set(pitch, pitch, pitch);
+        TLayer* board = m.AddElement();
+        board->position.Set(0, 0, -1);
+        board->dimensions.Set(20, 20, 1);
+        m.elements.ExpandArrays();
+        const std::vector<TLayer*> expected = BubbleSorted(m.elements);
+        EXPECT_TRUE(SortByClasses(m.elements));
+        EXPECT_EQ(std::vector<TLayer*>(m.elements.items, m.elements.items + m.elements.count),
+                  expected);
+    }
+
+    // A tall element beside a stack overlaps two layers that do not overlap each other: no
+    // classes, and the bubble sort decides.
+    TModel m;
+    const double zs[] = {0, 1, 2};
+    for (double z : zs)
+    {
+        TLayer* layer = m.AddElement();
+        layer->position.Set(0, 0, z);
+        layer->dimensions.Set(1, 1, 1);
+    }
+    TLayer* tall = m.AddElement();
+    tall->position.Set(5, 0, 0.5);
+    tall->dimensions.Set(1, 1, 2);
+    EXPECT_FALSE(SortByClasses(m.elements));
+    const std::vector<TLayer*> expected = BubbleSorted(m.elements);
+    m.elements.SortForDrawing();
+    EXPECT_EQ(std::vector<TLayer*>(m.elements.items, m.elements.items + m.elements.count),
+              expected);
+}
+
+TEST(OverlapCheck, MarksEqualThePairwiseTestOnRandomModels)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double tolerances[] = {0.01, 0.0, 0.25, -0.01, 1e-300, nan};
+    RandomModels models(5551212u);
+    std::mt19937 shuffle(99u);
+    int overlapping = 0;
+    for (int round = 0; round < 4000; ++round)
+    {
+        SCOPED_TRACE(round);
+        TModel m;
+        m.grid.tolerance = tolerances[round % 6];
+        switch (round % 3)
+        {
+        case 0:
+            models.Scatter(m, 2 + models.Pick(60));
+            break;
+        case 1:
+            models.Arrays(m);
+            break;
+        default:
+            models.Layers(m);
+            break;
+        }
+        if (round % 7 == 0 && m.GetElementCount() > 2)
+        {
+            // Numbers that are not ordinary coordinates.
+            m.GetElement(0)->position.y = nan;
+            m.GetElement(1)->dimensions.x = inf;
+            m.GetElement(2)->position.z = -inf;
+        }
+        Shuffle(m, shuffle);
+        bool expectedAny = false;
+        const std::vector<bool> expected = PairwiseMarks(m.elements, &expectedAny);
+        for (int i = 0; i < m.GetElementCount(); ++i)
+            m.GetElement(i)->overlap = (i % 2) == 0; // stale marks are cleared
+        ASSERT_EQ(m.elements.CheckOverlap(), expectedAny);
+        for (int i = 0; i < m.GetElementCount(); ++i)
+            ASSERT_EQ(m.GetElement(i)->overlap, expected[static_cast<std::size_t>(i)]) << i;
+        overlapping += expectedAny ? 1 : 0;
+    }
+    EXPECT_GT(overlapping, 1000);
+    EXPECT_LT(overlapping, 3800);
+}
+
+// Models in which elements of two different models meet in one list (only the list's own
+// operations do that): each pair is tested with the tolerance of its first element.
+TEST(OverlapCheck, TolerancePerFirstElementOfEachPair)
+{
+    TModel wide, narrow;
+    wide.grid.tolerance = -0.5; // reaches half a millimetre beyond its boxes
+    narrow.grid.tolerance = 0.01;
+    TLayer* a = wide.AddElement();
+    a->dimensions.Set(1, 1, 1);
+    TLayer* b = narrow.AddElement();
+    b->position.Set(1.3, 0, 0);
+    b->dimensions.Set(1, 1, 1);
+    TLayer* c = narrow.AddElement();
+    c->position.Set(5, 0, 0);
+    c->dimensions.Set(1, 1, 1);
+    wide.elements.TakeAll(narrow.elements); // a, b, c
+    bool any = false;
+    const std::vector<bool> expected = PairwiseMarks(wide.elements, &any);
+    EXPECT_TRUE(any);
+    EXPECT_EQ(wide.elements.CheckOverlap(), any);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(wide.GetElement(i)->overlap, expected[static_cast<std::size_t>(i)]) << i;
+    EXPECT_TRUE(a->overlap);
+    EXPECT_FALSE(c->overlap);
+    narrow.elements.Take(wide.elements, 1);
+    narrow.elements.Take(wide.elements, 1);
+}
