@@ -51,7 +51,8 @@ void TModel::Draw2D(wxDC* dc) const
     if (!meshed)
         return;
     // Cells below the view clip count as empty, so the model is cut open there.
-    int*** occupancy = BuildOccupancy(true);
+    const TOccupancyGuard occupied(*this, true);
+    int*** occupancy = occupied.Get();
     const int nx = grid.lineCountX;
     const int ny = grid.lineCountY;
     const int nz = grid.lineCountZ;
@@ -80,7 +81,6 @@ void TModel::Draw2D(wxDC* dc) const
             }
         }
     }
-    FreeOccupancy(occupancy);
 }
 
 void TLayer::DrawCell(wxDC* dc, int x, int y, int z, const wxColour& elementColour) const

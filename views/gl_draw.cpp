@@ -190,7 +190,8 @@ void TModel::GLDraw(double panX, double panY, double /*zoom*/) const
         colours[i] = &ElementPalette(elements.IndexOf(coloured, false));
     }
 
-    int*** occupancy = BuildOccupancy(true);
+    const TOccupancyGuard occupied(*this, true);
+    int*** occupancy = occupied.Get();
     const int nx = grid.lineCountX;
     const int ny = grid.lineCountY;
     const int nz = grid.lineCountZ;
@@ -217,7 +218,6 @@ void TModel::GLDraw(double panX, double panY, double /*zoom*/) const
             }
         }
     }
-    FreeOccupancy(occupancy);
 
     // With the grid shown, the cells' wire boxes take the place of the outlines.
     if (!showGrid)
