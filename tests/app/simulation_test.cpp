@@ -473,6 +473,17 @@ TEST_F(SimulationFixture, ListingRunShowsTheLastPoint)
     CheckWholeRun(*this, document, ".out");
 }
 
+TEST_F(SimulationFixture, Spice2FormRunsNgspiceThroughItsStandardStreams)
+{
+    // ngspice without arguments reads the netlist from its standard input and writes the
+    // listing to its standard output.
+    const std::string document = folder + "/pump.vxl";
+    WriteTwoElementDocument(document);
+    Start(document);
+    UseSpiceType(4);
+    CheckWholeRun(*this, document, ".out");
+}
+
 TEST_F(SimulationFixture, DocumentInAFolderWithDotAndBlankSimulatesBesideIt)
 {
     const std::string dir = folder + "/Project v1.2 final";
