@@ -5,6 +5,7 @@
 
 #include <wx/config.h>
 #include <wx/filehistory.h>
+#include <wx/process.h>
 #include <wx/toplevel.h>
 #include <wx/xrc/xmlres.h>
 
@@ -87,6 +88,15 @@ wxBEGIN_EVENT_TABLE(vxWindow, wxGLCanvas)
     EVT_KILL_FOCUS(                         vxWindow::OnKillFocus)
     EVT_MOUSE_CAPTURE_LOST(                 vxWindow::OnMouseCaptureLost)
     EVT_MENU(XRCID("IDS_VIEWOPTS"),         vxWindow::OnViewOptions)
+    // Simulation run, results over time and the simulator settings
+    EVT_END_PROCESS(kSimulatorProcessId,    vxWindow::OnProcessEnd)
+    EVT_TIMER(kAnimationTimerId,            vxWindow::OnAnimationTimer)
+    EVT_MENU(XRCID("IDS_NETZLISTE"),        vxWindow::OnStartSimulation)
+    EVT_MENU(XRCID("IDS_READDATA"),         vxWindow::OnLoadResults)
+    EVT_MENU(XRCID("IDS_SELTIME"),          vxWindow::OnSelectTime)
+    EVT_MENU(XRCID("IDS_ANIMATE"),          vxWindow::OnAnimate)
+    EVT_MENU(XRCID("IDS_PARAMETER"),        vxWindow::OnParameters)
+    EVT_MENU(XRCID("IDS_OPTIONS"),          vxWindow::OnOptions)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -130,7 +140,7 @@ void vxWindow::LoadSettings(wxFileHistory* history)
     config->Read("/SpiceOptions/Spice3RawFile", &type.spice3RawFile, true);
     config->Read("/SpiceOptions/LTSpiceRawFile", &type.ltSpiceRawFile, false);
     config->Read("/SpiceOptions/Spice2Syntax", &type.spice2Syntax, false);
-    config->Read("/SpiceOptions/Options", &settings.options, wxString());
+    config->Read("/SpiceOptions/Options", &settings.options, wxString("TRTOL=7 KLU"));
 
     wxString pointOptions = settings.options;
     ToPointDecimal(pointOptions);

@@ -16,6 +16,7 @@
 class wxFileHistory;
 class wxMenu;
 class wxProcess;
+class wxProcessEvent;
 
 // Identifiers of the canvas's timers and of the simulator process, whose events the canvas
 // receives.
@@ -153,9 +154,33 @@ public:
     // View options dialog (app/dialogs/view_dialog.cpp): view clips and colour-scale maximum.
     void OnViewOptions(wxCommandEvent& event);
 
-    // Loads time point n (1-based; beyond the last loads the last) from the open result file;
-    // rescale recomputes the colour scale. Does not repaint.
+    // Simulation run and results over time (app/simulation.cpp): the netlist beside the
+    // document, the simulator started as a process of its own, the results read when it ends,
+    // time points chosen, stepped and animated.
+    void OnStartSimulation(wxCommandEvent& event);
+    void OnLoadResults(wxCommandEvent& event);
+    // Writes the netlist; with ask set it offers to start the simulator on it.
+    void WriteNetlistFile(bool ask);
+    void RunSpice();
+    void OnProcessEnd(wxProcessEvent& event);
+    void OpenResults();
+    // Reads the header and the last point of the open result file and checks it against the
+    // node count of the last netlist.
+    void ReadResults(const wxString& name);
+    void OnSelectTime(wxCommandEvent& event);
+    // Loads time point n (1-based; beyond the count the last) from the open result file; the
+    // caller repaints. Nothing happens without an open result file.
     void SelectTimePoint(int n, bool rescale);
+    void OnAnimate(wxCommandEvent& event);
+    void OnAnimationTimer(wxTimerEvent& event);
+    // Ends a running animation where it stands (a key or a left press in the canvas).
+    void StopAnimation();
+    // The document path with its extension replaced by extension; false (with a message) for
+    // a document without a name.
+    bool GetDataFileName(wxString& out, const wxString& extension);
+    // The simulator settings and the simulation parameters (app/dialogs/).
+    void OnOptions(wxCommandEvent& event);
+    void OnParameters(wxCommandEvent& event);
 
     int tableShown = 1;
     int pressRow = 0;

@@ -17,7 +17,7 @@ packages=(build-essential cmake pkg-config googletest libgtest-dev
           libwxgtk3.2-dev wx-common wx3.2-i18n libgl-dev libglu1-mesa-dev libgl1-mesa-dri
           libxcb1-dev
           fonts-dejavu-core fonts-liberation2
-          gettext ngspice xvfb xauth clang-format)
+          gettext xvfb xauth clang-format)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
@@ -27,6 +27,37 @@ if [ ${#missing[@]} -gt 0 ]; then
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -qq
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The simulator: ngspice 46 from Debian's bookworm-backports suite. Its build has the KLU sparse
+# solver, which the default options line names; bookworm's own ngspice 39 lacks it and is many
+# times slower on fine grids.
+backports=/etc/apt/sources.list.d/bookworm-backports.sources
+debian_archive() {
+    # The archive the machine already uses for bookworm, so that the backports come from it too.
+    local uri=""
+    if [ -r /etc/apt/sources.list.d/debian.sources ]; then
+        uri=$(awk 'BEGIN { RS = ""; FS = "\n" }
+                   /(^|\n)Suites:[^\n]*[ \t]bookworm([ \t]|$)/ {
+                       for (i = 1; i <= NF; i++)
+                           if ($i ~ /^URIs:/) { split($i, f, " "); print f[2]; exit }
+                   }' /etc/apt/sources.list.d/debian.sources)
+    fi
+    if [ -z "$uri" ] && [ -r /etc/apt/sources.list ]; then
+        uri=$(awk '$1 == "deb" && $3 == "bookworm" { print $2; exit }' /etc/apt/sources.list)
+    fi
+    echo "${uri:-http://deb.debian.org/debian}"
+}
+ngspice_version=$(dpkg-query -W -f='${Version}' ngspice 2>/dev/null || true)
+if [ -z "$ngspice_version" ] || ! dpkg --compare-versions "$ngspice_version" ge 46; then
+    echo "Installing ngspice from bookworm-backports"
+    export DEBIAN_FRONTEND=noninteractive
+    if [ ! -e "$backports" ]; then
+        printf 'Types: deb\nURIs: %s\nSuites: bookworm-backports\nComponents: main\nSigned-By: %s\n' \
+            "$(debian_archive)" /usr/share/keyrings/debian-archive-keyring.gpg > "$backports"
+    fi
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends -t bookworm-backports ngspice
 fi
 
 build=${VEXAL_BUILD_DIR:-build}

@@ -159,8 +159,9 @@ TEST_F(CanvasFixture, FirstStartDefaults)
     EXPECT_TRUE(canvas->settings.type.spice3RawFile);
     EXPECT_FALSE(canvas->settings.type.ltSpiceRawFile);
     EXPECT_FALSE(canvas->settings.type.spice2Syntax);
-    EXPECT_EQ(canvas->settings.options, "");
-    EXPECT_EQ(canvas->model.options, "");
+    // ngspice uses its fast sparse solver only when the options line names it.
+    EXPECT_EQ(canvas->settings.options, "TRTOL=7 KLU");
+    EXPECT_EQ(canvas->model.options, "TRTOL=7 KLU");
     EXPECT_DOUBLE_EQ(*canvas->model.GridTolerance(), 0.001);
     EXPECT_EQ(canvas->tableShown, 1);
     EXPECT_FALSE(frame->maximiseRequested);

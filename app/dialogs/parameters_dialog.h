@@ -1,0 +1,48 @@
+// The simulation parameters dialog: time range, largest grid spacing and element split per axis
+// and the ambient temperature, exchanged with the command as nine texts. The dialog only copies
+// texts; every conversion and range check is the command's (vxWindow::OnParameters).
+#pragma once
+
+#include <wx/dialog.h>
+#include <wx/string.h>
+
+class wxTextCtrl;
+
+// The nine texts, in the order of the dialog's controls.
+struct TSimulationParams
+{
+    enum Entry
+    {
+        kPrintStep,
+        kFinalTime,
+        kSpacingX,
+        kSpacingY,
+        kSpacingZ,
+        kSplitX,
+        kSplitY,
+        kSplitZ,
+        kAmbient,
+        kEntryCount
+    };
+
+    wxString entry[kEntryCount];
+};
+
+class VxParamDlg : public wxDialog
+{
+public:
+    // parent is the canvas; id is not used (the resource defines the dialog).
+    VxParamDlg(wxWindow* parent, int id, TSimulationParams* texts);
+    ~VxParamDlg() override;
+    VxParamDlg(const VxParamDlg&) = delete;
+    VxParamDlg& operator=(const VxParamDlg&) = delete;
+
+    // Copies every control into its entry, unchecked, and ends the dialog with wxID_OK.
+    void OnOK(wxCommandEvent& event);
+
+    TSimulationParams* params = nullptr;
+    wxTextCtrl* controls[TSimulationParams::kEntryCount] = {};
+
+private:
+    wxDECLARE_EVENT_TABLE();
+};

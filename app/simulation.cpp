@@ -1,0 +1,298 @@
+// The canvas's simulation commands: the netlist written beside the document, the simulator
+// started on it as a process of its own, its results read back when it ends, and the time
+// points of the open result file chosen, stepped through and animated.
+#include "vx_window.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/filefn.h>
+#include <wx/process.h>
+#include <wx/utils.h>
+
+#include "off_screen.h"
+#include "prompts.h"
+#include "simulation_files.h"
+#include "simulator_process.h"
+#include "vexal_app.h"
+
+namespace
+{
+
+// The writer's refusal as the user reads it: which axes overflowed the grid, or that elements
+// overlap. The axis letters are the same in every language.
+wxString NetlistErrorText(int code)
+{
+    wxString text;
+    if (code & 1)
+        text += "X- ";
+    if (code & 2)
+        text += "Y- ";
+    if (code & 4)
+        text += "H- ";
+    if (code & 7)
+        text += _("overflow ");
+    if (code & 8)
+        text += _("overlap ");
+    return text + _("occured ! Netlist not generated !");
+}
+
+// A file name that is relative to this program's working directory, as the simulator must get
+// it: the simulator runs in its own folder.
+wxString AbsolutePath(const wxString& path)
+{
+    if (path.StartsWith("/"))
+        return path;
+    return wxGetCwd() + "/" + path;
+}
+
+void RemoveIfPresent(const wxString& path)
+{
+    // A missing file is no error: there is simply nothing an old run could show.
+    const wxScopedCharBuffer name = path.fn_str();
+    if (name.length() > 0)
+        std::remove(name.data());
+}
+
+} // namespace
+
+bool vxWindow::GetDataFileName(wxString& out, const wxString& extension)
+{
+    // The platform has no short form of a path: the document path serves as it is.
+    const wxString& document = wxGetApp().docName;
+    if (document.empty())
+    {
+        vxMessageBox(_("File must be saved first !"), _("Error"), wxOK | wxICON_EXCLAMATION, this);
+        return false;
+    }
+    out = WithoutExtension(document) + extension;
+    return true;
+}
+
+void vxWindow::OnStartSimulation(wxCommandEvent& /*event*/)
+{
+    // The command is disabled while the simulator runs; one that arrives all the same must not
+    // start a second run over the files of the first.
+    if (process)
+        return;
+    WriteNetlistFile(true);
+}
+
+void vxWindow::OnLoadResults(wxCommandEvent& /*event*/)
+{
+    if (process)
+        return;
+    WriteNetlistFile(false);
+    OpenResults();
+}
+
+void vxWindow::WriteNetlistFile(bool ask)
+{
+    Invalidate(false);
+    wxString name;
+    if (!GetDataFileName(name, ".cir"))
+        return;
+
+    int code = 0;
+    long nodeCount = 0;
+    NetlistWrite outcome;
+    {
+        wxBusyCursor busy;
+        outcome = WriteNetlistToFile(model, name, IsRawMode(settings.type), &code, &nodeCount);
+    }
+
+    switch (outcome)
+    {
+    case NetlistWrite::ModelFailed:
+        vxMessageBox(NetlistErrorText(code), _("Error"), wxOK | wxICON_ERROR, this);
+        return;
+    case NetlistWrite::SaveFailed:
+        vxMessageBox(_("Couldn't save file !"), name, wxOK | wxICON_EXCLAMATION, this);
+        return;
+    case NetlistWrite::OutOfMemory:
+        vxMessageBox(_("Not enough memory ! Netlist not generated !"), _("Error"),
+                     wxOK | wxICON_ERROR, this);
+        return;
+    case NetlistWrite::Written:
+        break;
+    }
+
+    if (ask && vxMessageBox(wxString::Format(
+                                _("Netlist generated (%li nodes) !\nStart simulator ?"), nodeCount),
+                            name, wxYES_NO | wxICON_QUESTION, this) == wxYES)
+        RunSpice();
+}
+
+void vxWindow::RunSpice()
+{
+    wxString base;
+    if (!GetDataFileName(base, wxEmptyString))
+        return;
+
+    const SimulatorCommand command =
+        BuildSimulatorCommand(settings.type, settings.spicePath, AbsolutePath(base));
+    // Whatever this run leaves is what will be shown: an older result file must not pass for
+    // the results of a run that failed.
+    RemoveIfPresent(command.resultFile);
+    resultStream.reset();
+
+    process = StartSimulator(command, this, kSimulatorProcessId);
+    if (!process)
+        vxMessageBox(_("Could not run SPICE !"), _("Error"), wxOK | wxICON_ERROR, this);
+}
+
+void vxWindow::OnProcessEnd(wxProcessEvent& /*event*/)
+{
+    // The simulator's exit status says nothing reliable about its results; the file does.
+    delete process;
+    process = nullptr;
+    OpenResults();
+}
+
+void vxWindow::OpenResults()
+{
+    wxString name;
+    if (!GetDataFileName(name, IsRawMode(settings.type) ? ".raw" : ".out"))
+        return;
+    resultStream.reset();
+    resultStream = std::make_unique<std::ifstream>(name.fn_str(), std::ios::in | std::ios::binary);
+    ReadResults(name);
+}
+
+void vxWindow::ReadResults(const wxString& name)
+{
+    if (resultStream)
+    {
+        if (resultStream->good())
+        {
+            ResultLoad outcome;
+            {
+                wxBusyCursor busy;
+                outcome = LoadResultPoint(model.results, *resultStream, IsRawMode(settings.type),
+                                          true, 0, true);
+            }
+            switch (outcome)
+            {
+            case ResultLoad::Loaded:
+                if (model.NodeCount() + 1 != model.results.GetValueCount())
+                {
+                    Invalidate(true);
+                    vxMessageBox(_("Data does not fit the model !"), _("Read data"),
+                                 wxOK | wxICON_ERROR, this);
+                }
+                break;
+            case ResultLoad::Unreadable:
+                resultStream.reset();
+                vxMessageBox(_("Couldn't open file !"), name, wxOK | wxICON_EXCLAMATION, this);
+                break;
+            case ResultLoad::OutOfMemory:
+                resultStream.reset();
+                vxMessageBox(_("Not enough memory ! Results not loaded !"), name,
+                             wxOK | wxICON_ERROR, this);
+                break;
+            }
+        }
+        else
+            vxMessageBox(_("Couldn't open file !"), name, wxOK | wxICON_EXCLAMATION, this);
+    }
+    Refresh();
+}
+
+void vxWindow::SelectTimePoint(int n, bool rescale)
+{
+    if (!resultStream)
+        return;
+    ResultLoad outcome;
+    {
+        wxBusyCursor busy;
+        outcome = LoadResultPoint(model.results, *resultStream, IsRawMode(settings.type), false, n,
+                                  rescale);
+    }
+    if (outcome == ResultLoad::Loaded)
+        return;
+
+    // The file went bad under the open stream: what was loaded is gone with it.
+    StopAnimation();
+    resultStream.reset();
+    const wxString name =
+        WithoutExtension(wxGetApp().docName) + (IsRawMode(settings.type) ? ".raw" : ".out");
+    if (outcome == ResultLoad::OutOfMemory)
+        vxMessageBox(_("Not enough memory ! Results not loaded !"), name, wxOK | wxICON_ERROR,
+                     this);
+    else
+        vxMessageBox(_("Couldn't open file !"), name, wxOK | wxICON_EXCLAMATION, this);
+    Refresh();
+}
+
+void vxWindow::OnSelectTime(wxCommandEvent& /*event*/)
+{
+    if (!resultStream)
+        return;
+    const TResults& results = model.results;
+    const int count = std::min(results.GetPointCount(), results.times.GetCount());
+    wxArrayString times;
+    times.reserve(count);
+    for (int i = 0; i < count; ++i)
+    {
+        wxString text = wxString::Format("%1g", results.GetTimes()[i]);
+        ToLocaleDecimal(text);
+        times.push_back(text);
+    }
+    const int index = vxGetSingleChoiceIndex(_("Select time"), _("Time points"), times, this,
+                                             wxDefaultCoord, wxDefaultCoord, true, 200, 150, 0);
+    if (index != -1)
+    {
+        SelectTimePoint(index + 1, true);
+        Refresh();
+    }
+}
+
+void vxWindow::OnAnimate(wxCommandEvent& /*event*/)
+{
+    const int count = model.results.GetPointCount();
+    if (count < 2)
+        return;
+    // All points in about ten seconds.
+    int interval = 10000 / count;
+    if (interval == 0)
+        interval = 1;
+    SelectTimePoint(1, true);
+    Refresh();
+    if (resultStream)
+        animTimer.Start(interval, wxTIMER_CONTINUOUS);
+}
+
+void vxWindow::OnAnimationTimer(wxTimerEvent& /*event*/)
+{
+    const TResults& results = model.results;
+    if (!resultStream || results.GetCurrentPoint() >= results.GetPointCount())
+    {
+        StopAnimation();
+        return;
+    }
+    SelectTimePoint(results.GetCurrentPoint() + 1, true);
+    if (!resultStream)
+        return;
+
+    // Drawn at once: at short intervals paint events would merge and skip points.
+    wxClientDC dc(this);
+    if (model.IsOpenGL())
+    {
+        Render(&dc, 0, 0, false);
+        return;
+    }
+    const wxBitmap bitmap = DrawOffScreen(this);
+    if (!bitmap.IsOk())
+        return;
+    wxMemoryDC memory;
+    memory.SelectObjectAsSource(bitmap);
+    dc.Blit(0, 0, bitmap.GetWidth(), bitmap.GetHeight(), &memory, 0, 0, wxCOPY, false);
+}
+
+void vxWindow::StopAnimation()
+{
+    animTimer.Stop();
+}

@@ -1,0 +1,218 @@
+// The simulation parameters command on the started program: the nine texts shown, the range
+// rules applied on OK, the decimal separator both ways, and what OK and Cancel leave behind.
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <wx/menu.h>
+#include <wx/textctrl.h>
+#include <wx/xrc/xmlres.h>
+
+#include "app_test_support.h"
+#include "main_frame.h"
+#include "modal_driver.h"
+#include "parameters_dialog.h"
+#include "scripted_prompter.h"
+#include "vx_window.h"
+
+using namespace vexal_test;
+
+namespace
+{
+
+const char* const kControls[] = {"IDS_PRINTSTEP", "IDS_FINALTIME", "IDS_X",
+                                 "IDS_Y",         "IDS_Z",         "IDS_XELEM",
+                                 "IDS_YELEM",     "IDS_ZELEM",     "IDS_AMBTEMP"};
+
+wxTextCtrl* Text(wxDialog& d, const char* name)
+{
+    return XRCCTRL(d, name, wxTextCtrl);
+}
+
+struct ParametersFixture : testing::Test
+{
+    void SetUp() override
+    {
+        std::remove(SettingsFile().c_str());
+        started = std::make_unique<StartedApp>(std::vector<wxString>{
+            wxString::FromUTF8(MakeProgramDir(programDir, false) + "/vexal")});
+        frame = started->frame();
+        ASSERT_NE(frame, nullptr);
+        canvas = frame->canvas;
+    }
+
+    void TearDown() override { started.reset(); }
+
+    void Parameters(std::function<void(wxDialog&)> action)
+    {
+        WhenModalOpens(std::move(action));
+        wxCommandEvent event(wxEVT_MENU, XRCID("IDS_PARAMETER"));
+        event.SetEventObject(frame->GetMenuBar()->GetMenu(0));
+        frame->HandleWindowEvent(event);
+        Pump();
+    }
+
+    // The nine texts the dialog shows, in table order.
+    std::vector<wxString> Shown()
+    {
+        std::vector<wxString> texts;
+        Parameters(
+            [&](wxDialog& d)
+            {
+                for (const char* name : kControls)
+                    texts.push_back(Text(d, name)->GetValue());
+                PressButton(d, wxID_CANCEL);
+            });
+        return texts;
+    }
+
+    // OK after setting the named control to text.
+    void Enter(const char* control, const wxString& text)
+    {
+        Parameters(
+            [&](wxDialog& d)
+            {
+                Text(d, control)->ChangeValue(text);
+                PressButton(d, wxID_OK);
+            });
+    }
+
+    ScopedScriptedPrompter prompts;
+    ScratchDir programDir;
+    ScratchDir scratch;
+    std::unique_ptr<StartedApp> started;
+    MyFrame* frame = nullptr;
+    vxWindow* canvas = nullptr;
+};
+
+} // namespace
+
+TEST_F(ParametersFixture, NewModelShowsTheDefaults)
+{
+    EXPECT_EQ(Shown(), (std::vector<wxString>{"100u", "1", "1", "1", "1", "1", "1", "1", "0"}));
+    EXPECT_FALSE(canvas->modified);
+}
+
+TEST_F(ParametersFixture, ValuesAreTakenBackWithTheirRangeRules)
+{
+    struct Case
+    {
+        const char* control;
+        const char* text;
+        double spacingX;
+        int splitX;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"IDS_X",     "0.01",   0.01,   1},
+        {"IDS_X",     "1000",   1000.0, 1},
+        {"IDS_X",     "0.5",    0.5,    1},
+        {"IDS_X",     "0.009",  1.0,    1},
+        {"IDS_X",     "1000.5", 1.0,    1},
+        {"IDS_X",     "-2",     1.0,    1},
+        {"IDS_X",     "",       1.0,    1},
+        {"IDS_XELEM", "100",    1.0,    100},
+        {"IDS_XELEM", "101",    1.0,    1},
+        {"IDS_XELEM", "0",      1.0,    1},
+        {"IDS_XELEM", "2.7",    1.0,    2},
+        {"IDS_XELEM", "",       1.0,    1},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.control) + " " + c.text);
+        canvas->model.GridSpacing()->x = 1.0;
+        canvas->model.splitX = 1;
+        Enter(c.control, c.text);
+        EXPECT_DOUBLE_EQ(canvas->model.GridSpacing()->x, c.spacingX);
+        EXPECT_EQ(canvas->model.splitX, c.splitX);
+    }
+    EXPECT_TRUE(prompts.messages.empty());
+
+    Parameters(
+        [&](wxDialog& d)
+        {
+            Text(d, "IDS_Y")->ChangeValue("2.5");
+            Text(d, "IDS_Z")->ChangeValue("0.25");
+            Text(d, "IDS_YELEM")->ChangeValue("3");
+            Text(d, "IDS_ZELEM")->ChangeValue("4");
+            Text(d, "IDS_AMBTEMP")->ChangeValue("-12.5");
+            Text(d, "IDS_PRINTSTEP")->ChangeValue("1m");
+            Text(d, "IDS_FINALTIME")->ChangeValue("2");
+            PressButton(d, wxID_OK);
+        });
+    EXPECT_DOUBLE_EQ(canvas->model.GridSpacing()->y, 2.5);
+    EXPECT_DOUBLE_EQ(canvas->model.GridSpacing()->z, 0.25);
+    EXPECT_EQ(canvas->model.splitY, 3);
+    EXPECT_EQ(canvas->model.splitZ, 4);
+    EXPECT_DOUBLE_EQ(canvas->model.ambient, -12.5);
+    EXPECT_EQ(canvas->model.timeRange, "1m 2");
+    EXPECT_EQ(Shown(),
+              (std::vector<wxString>{"1m", "2", "1", "2.5", "0.25", "1", "3", "4", "-12.5"}));
+}
+
+TEST_F(ParametersFixture, TimeRangeWithoutABlankIsAllStep)
+{
+    canvas->model.timeRange = "5m";
+    const std::vector<wxString> shown = Shown();
+    EXPECT_EQ(shown[0], "5m");
+    EXPECT_EQ(shown[1], "");
+    Parameters([&](wxDialog& d) { PressButton(d, wxID_OK); });
+    EXPECT_EQ(canvas->model.timeRange, "5m ");
+}
+
+TEST_F(ParametersFixture, DecimalCommaBothWays)
+{
+    canvas->decimalSep = ",";
+    canvas->model.GridSpacing()->x = 0.5;
+    canvas->model.ambient = 20.5;
+    canvas->model.timeRange = "0.5m 1.5";
+    const std::vector<wxString> shown = Shown();
+    EXPECT_EQ(shown[0], "0,5m");
+    EXPECT_EQ(shown[1], "1,5");
+    EXPECT_EQ(shown[2], "0,5");
+    EXPECT_EQ(shown[8], "20,5");
+
+    Parameters(
+        [&](wxDialog& d)
+        {
+            Text(d, "IDS_Y")->ChangeValue("0,25");
+            PressButton(d, wxID_OK);
+        });
+    EXPECT_EQ(canvas->model.timeRange, "0.5m 1.5");
+    EXPECT_DOUBLE_EQ(canvas->model.GridSpacing()->x, 0.5);
+    EXPECT_DOUBLE_EQ(canvas->model.GridSpacing()->y, 0.25);
+    EXPECT_DOUBLE_EQ(canvas->model.ambient, 20.5);
+}
+
+TEST_F(ParametersFixture, OkDropsResultsAndMarksModifiedCancelLeavesEverything)
+{
+    const std::string path = scratch.File("r.raw");
+    WriteFile(path, "Title: t\nDate: d\nPlotname: Transient Analysis\nFlags: real\n"
+                    "No. Variables: 2\nNo. Points: 2\nVariables:\n\t0\ttime\ttime\n"
+                    "\t1\tv(1)\tvoltage\nValues:\n0\t0\n\t1\n1\t1\n\t2\n");
+    canvas->resultStream = std::make_unique<std::ifstream>(path, std::ios::binary);
+    canvas->model.results.ReadRawHeader(*canvas->resultStream);
+    canvas->model.results.LoadRawPoint(*canvas->resultStream, 0, true);
+    ASSERT_EQ(canvas->model.results.GetValueCount(), 2);
+
+    Parameters(
+        [&](wxDialog& d)
+        {
+            Text(d, "IDS_X")->ChangeValue("3");
+            Text(d, "IDS_PRINTSTEP")->ChangeValue("7m");
+            PressButton(d, wxID_CANCEL);
+        });
+    EXPECT_DOUBLE_EQ(canvas->model.GridSpacing()->x, 1.0);
+    EXPECT_EQ(canvas->model.timeRange, "100u 1");
+    EXPECT_EQ(canvas->model.results.GetValueCount(), 2);
+    EXPECT_NE(canvas->resultStream, nullptr);
+    EXPECT_FALSE(canvas->modified);
+
+    Parameters([&](wxDialog& d) { PressButton(d, wxID_OK); });
+    EXPECT_EQ(canvas->model.timeRange, "100u 1");
+    EXPECT_EQ(canvas->model.results.GetValueCount(), 0);
+    EXPECT_EQ(canvas->resultStream, nullptr);
+    EXPECT_TRUE(canvas->modified);
+}

@@ -1,0 +1,936 @@
+// The simulation commands on the started program: the netlist beside the document, the
+// simulator started as a process of its own (the real ngspice, or small stand-in scripts), the
+// results read when it ends, the failure messages, time points and the animation.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <wx/menu.h>
+#include <wx/process.h>
+#include <wx/time.h>
+#include <wx/utils.h>
+#include <wx/xrc/xmlres.h>
+
+#include "app_test_support.h"
+#include "main_frame.h"
+#include "options_dialog.h"
+#include "scoped_env.h"
+#include "scratch_dir.h"
+#include "scripted_prompter.h"
+#include "simulation_files.h"
+#include "vexal_app.h"
+#include "vx_window.h"
+
+using namespace vexal_test;
+namespace fs = std::filesystem;
+
+namespace
+{
+
+// A plate with a powered chip on it: few cells and ten time points keep a run short.
+void WriteTwoElementDocument(const std::string& path, const std::string& power = "PWL(0 1 1 1)")
+{
+    TModel model;
+    TLayer* plate = model.AddElement();
+    plate->name = "Plate";
+    plate->dimensions.Set(4.0, 4.0, 1.0);
+    plate->Lth = 0.237;
+    plate->Cth = 900.0;
+    plate->density = 2.7e-6;
+    TLayer* chip = model.AddElement();
+    chip->name = "Chip";
+    chip->position.Set(1.0, 1.0, 1.0);
+    chip->dimensions.Set(2.0, 2.0, 0.5);
+    chip->Lth = 0.148;
+    chip->Cth = 700.0;
+    chip->density = 2.33e-6;
+    chip->powerText = power;
+    model.timeRange = "10m 0.1";
+    model.ambient = 25.0;
+    std::ofstream out(path, std::ios::binary);
+    model.Write(out);
+}
+
+// Two elements in the same place: the netlist writer refuses them.
+void WriteOverlappingDocument(const std::string& path)
+{
+    TModel model;
+    for (int i = 0; i < 2; ++i)
+    {
+        TLayer* e = model.AddElement();
+        e->dimensions.Set(2.0, 2.0, 1.0);
+        e->Lth = 0.2;
+    }
+    std::ofstream out(path, std::ios::binary);
+    model.Write(out);
+}
+
+// One element longer than the grid can hold at 1 mm spacing.
+void WriteOversizedDocument(const std::string& path)
+{
+    TModel model;
+    TLayer* e = model.AddElement();
+    e->dimensions.Set(300.0, 2.0, 1.0);
+    e->Lth = 0.2;
+    std::ofstream out(path, std::ios::binary);
+    model.Write(out);
+}
+
+// A stand-in simulator: a shell script with the given body, executable.
+std::string WriteScript(const std::string& path, const std::string& body)
+{
+    WriteFile(path, "#!/bin/sh\n" + body);
+    ::chmod(path.c_str(), 0755);
+    return path;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    for (char c : text)
+    {
+        if (c == '\n')
+        {
+            lines.push_back(line);
+            line.clear();
+        }
+        else
+            line += c;
+    }
+    if (!line.empty())
+        lines.push_back(line);
+    return lines;
+}
+
+struct SimulationFixture : testing::Test
+{
+    void SetUp() override
+    {
+        std::remove(SettingsFile().c_str());
+        programDir = MakeProgramDir(programScratch, false);
+        folder = folderScratch.Path();
+    }
+
+    void TearDown() override
+    {
+        if (canvas && canvas->process)
+            WaitForSimulator();
+        started.reset();
+    }
+
+    // The program started on a document, as from the command line.
+    void Start(const std::string& document)
+    {
+        started = std::make_unique<StartedApp>(std::vector<wxString>{
+            wxString::FromUTF8(programDir + "/vexal"), wxString::FromUTF8(document)});
+        frame = started->frame();
+        ASSERT_NE(frame, nullptr);
+        canvas = frame->canvas;
+        ASSERT_NE(canvas, nullptr);
+        ASSERT_GT(canvas->model.GetElementCount(), 0);
+    }
+
+    // The way a menu item is chosen: the menu sends the event to its frame. Without pumping,
+    // no timer can fire before the test looks at the state the command left.
+    void Command(int id, bool pump = true)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(frame->GetMenuBar()->GetMenu(0));
+        frame->HandleWindowEvent(event);
+        if (pump)
+            Pump();
+    }
+
+    // "Start simulation", answered with Yes.
+    void StartSimulation()
+    {
+        prompts.messageAnswers.push_back(wxYES);
+        Command(XRCID("IDS_NETZLISTE"), false);
+    }
+
+    // Runs the event loop until the simulator has ended and its end has been handled. The time
+    // limit only keeps a hanging simulator from blocking the suite.
+    bool WaitForSimulator()
+    {
+        const wxLongLong start = wxGetLocalTimeMillis();
+        while (canvas->process)
+        {
+            if (wxGetLocalTimeMillis() - start > 300 * 1000)
+                return false;
+            Pump();
+            wxMilliSleep(5);
+        }
+        Pump();
+        return true;
+    }
+
+    void UseSpiceType(int row)
+    {
+        const TSpiceType& type = SpiceTypeTable[row];
+        canvas->settings.typeIndex = row;
+        canvas->settings.type.batchMode = type.batchMode;
+        canvas->settings.type.outFile = type.outFile;
+        canvas->settings.type.spice3RawFile = type.spice3RawFile;
+        canvas->settings.type.ltSpiceRawFile = type.ltSpiceRawFile;
+        canvas->settings.type.spice2Syntax = type.spice2Syntax;
+    }
+
+    // Steps the animation by its timer's events until the timer stops; returns the steps.
+    int RunAnimation()
+    {
+        int steps = 0;
+        const int limit = canvas->model.results.GetPointCount() + 5;
+        while (canvas->animTimer.IsRunning() && steps < limit)
+        {
+            wxTimerEvent tick(canvas->animTimer);
+            canvas->GetEventHandler()->ProcessEvent(tick);
+            ++steps;
+        }
+        return steps;
+    }
+
+    ScopedScriptedPrompter prompts;
+    ScratchDir programScratch;
+    ScratchDir folderScratch;
+    std::string programDir;
+    std::string folder;
+    std::unique_ptr<StartedApp> started;
+    MyFrame* frame = nullptr;
+    vxWindow* canvas = nullptr;
+};
+
+// ---------------------------------------------------------------------------------------------
+// File names and command lines
+// ---------------------------------------------------------------------------------------------
+
+struct NameCase
+{
+    const char* name;
+    const char* document;
+    const char* netlist;
+};
+
+// clang-format off
+const NameCase kNameCases[] = {
+    {"PlainDocument",          "/home/u/models/pump.vxl",  "/home/u/models/pump.cir"},
+    {"DotInFolder",            "/home/u/v1.2/pump.vxl",    "/home/u/v1.2/pump.cir"},
+    {"HiddenFolder",           "/home/u/.vexal/pump.vxl",  "/home/u/.vexal/pump.cir"},
+    {"BlankAndDotInFolder",    "/home/u/my v1.2/a b.vxl",  "/home/u/my v1.2/a b.cir"},
+    {"OnlyTheLastDotCounts",   "/home/u/pump.v2.vxl",      "/home/u/pump.v2.cir"},
+    {"NoExtension",            "/home/u/v1.2/pump",        "/home/u/v1.2/pump.cir"},
+    {"HiddenDocument",         "/home/u/.pump",            "/home/u/.pump.cir"},
+    {"RelativeName",           "pump.vxl",                 "pump.cir"},
+    {"UnsavedDocument",        "Unnamed",                  "Unnamed.cir"},
+};
+// clang-format on
+
+TEST_F(SimulationFixture, DataFilesReplaceOnlyTheDocumentsOwnExtension)
+{
+    const std::string document = folder + "/pump.vxl";
+    WriteTwoElementDocument(document);
+    Start(document);
+    for (const NameCase& c : kNameCases)
+    {
+        SCOPED_TRACE(c.name);
+        started->app().docName = wxString::FromUTF8(c.document);
+        wxString out;
+        ASSERT_TRUE(canvas->GetDataFileName(out, ".cir"));
+        EXPECT_EQ(out, wxString::FromUTF8(c.netlist));
+        ASSERT_TRUE(canvas->GetDataFileName(out, ""));
+        EXPECT_EQ(out + ".cir", wxString::FromUTF8(c.netlist));
+    }
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(SimulationFixture, DocumentWithoutANameMustBeSavedFirst)
+{
+    const std::string document = folder + "/pump.vxl";
+    WriteTwoElementDocument(document);
+    Start(document);
+    started->app().docName.clear();
+
+    wxString out = "unchanged";
+    EXPECT_FALSE(canvas->GetDataFileName(out, ".cir"));
+    EXPECT_EQ(out, "unchanged");
+    Command(XRCID("IDS_NETZLISTE"));
+
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    for (const MessagePrompt& m : prompts.messages)
+    {
+        EXPECT_EQ(m.message, "File must be saved first !");
+        EXPECT_EQ(m.caption, "Error");
+        EXPECT_EQ(m.style, wxOK | wxICON_EXCLAMATION);
+        EXPECT_EQ(m.parent, canvas);
+    }
+    EXPECT_EQ(canvas->process, nullptr);
+}
+
+struct CommandCase
+{
+    const char* name;
+    int row;                       // of the SPICE type table
+    std::vector<std::string> argv; // B stands for the base path
+    const char* input;             // standard input, "" inherited
+    const char* output;            // standard output, "" inherited
+    const char* removed;           // the result file removed before the start
+};
+
+std::string Expand(const std::string& text, const std::string& base)
+{
+    std::string out = text;
+    const std::string::size_type b = out.find('B');
+    if (b != std::string::npos && (b + 1 == out.size() || out[b + 1] == '.'))
+        out.replace(b, 1, base);
+    return out;
+}
+
+// clang-format off
+const CommandCase kCommandCases[] = {
+    {"UserSelectWithoutFlags", 0, {"P", "B.cir", "B.out"},                   "",      "",      "B.out"},
+    {"Spice3RawFile",          1, {"P", "-b", "B.cir", "-r", "B.raw"},       "",      "",      "B.raw"},
+    {"LtSpiceRawFile",         2, {"P", "-b", "B.cir", "-ascii", "B.raw"},   "",      "",      "B.raw"},
+    {"Spice3Listing",          3, {"P", "-b", "-o", "B.out", "B.cir"},       "",      "",      "B.out"},
+    {"Spice2Redirection",      4, {"P"},                                     "B.cir", "B.out", "B.out"},
+    {"PSpice",                 5, {"P", "B.cir", "B.out"},                   "",      "",      "B.out"},
+};
+// clang-format on
+
+TEST(SimulatorCommand, EveryTypeAsAnArgumentVector)
+{
+    const std::string program = "/opt/spice tools/bin/ngspice";
+    const std::string base = "/home/u/my v1.2/pump";
+    for (const CommandCase& c : kCommandCases)
+    {
+        SCOPED_TRACE(c.name);
+        const SimulatorCommand command = BuildSimulatorCommand(
+            SpiceTypeTable[c.row], wxString::FromUTF8(program), wxString::FromUTF8(base));
+        std::vector<std::string> argv;
+        for (const wxString& a : command.arguments)
+            argv.push_back(a.utf8_string());
+        std::vector<std::string> expected;
+        for (const std::string& piece : c.argv)
+            expected.push_back(piece == "P" ? program : Expand(piece, base));
+        EXPECT_EQ(argv, expected);
+        EXPECT_EQ(command.workingDirectory, wxString::FromUTF8("/opt/spice tools/bin"));
+        EXPECT_EQ(command.standardInput.utf8_string(), Expand(c.input, base));
+        EXPECT_EQ(command.standardOutput.utf8_string(), Expand(c.output, base));
+        EXPECT_EQ(command.resultFile.utf8_string(), Expand(c.removed, base));
+    }
+}
+
+TEST(SimulatorCommand, UserFlagsCombine)
+{
+    struct FlagCase
+    {
+        const char* name;
+        TSpiceType type;
+        std::vector<std::string> argv;
+        const char* removed;
+    };
+    // clang-format off
+    const FlagCase cases[] = {
+        // The output-file flag alone: the listing is named once, after "-o".
+        {"OutFileOnly",       {false, true,  false, false, false, "", ""},
+                              {"ngspice", "-o", "B.out", "B.cir"},                      "B.out"},
+        {"ListingAndRaw",     {true,  true,  true,  false, false, "", ""},
+                              {"ngspice", "-b", "-o", "B.out", "B.cir", "-r", "B.raw"}, "B.raw"},
+        {"BothRawFlags",      {true,  false, true,  true,  false, "", ""},
+                              {"ngspice", "-b", "B.cir", "-r", "B.raw"},                "B.raw"},
+        {"BatchOnly",         {true,  false, false, false, false, "", ""},
+                              {"ngspice", "-b", "B.cir", "B.out"},                      "B.out"},
+    };
+    // clang-format on
+    for (const FlagCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const SimulatorCommand command = BuildSimulatorCommand(c.type, "ngspice", "B");
+        std::vector<std::string> argv;
+        for (const wxString& a : command.arguments)
+            argv.push_back(a.utf8_string());
+        EXPECT_EQ(argv, c.argv);
+        // A program found on the search path runs where the program runs.
+        EXPECT_TRUE(command.workingDirectory.empty());
+        EXPECT_TRUE(command.standardInput.empty());
+        EXPECT_TRUE(command.standardOutput.empty());
+        EXPECT_EQ(command.resultFile, c.removed);
+    }
+}
+
+TEST(SimulatorCommand, TypeTableOffersFiveOfSixRows)
+{
+    // clang-format off
+    const struct { const char* name; bool b, o, r, lt, s2; const char* options; } rows[] = {
+        {"(User select)",                 false, false, false, false, false, ""},
+        {"WinSpice3, SPICE3f4, SPICE3f5", true,  false, true,  false, false, "TRTOL=7 KLU"},
+        {"LTSPICE",                       true,  false, false, true,  false, "TRTOL=7"},
+        {"SPICE3, OUT files",             true,  true,  false, false, false, "TRTOL=7 KLU"},
+        {"SPICE2",                        false, false, false, false, true,  "LIMPTS=0 NUMDGT=6"},
+        {"PSPICE",                        false, false, false, false, false, "LIMPTS=0 NUMDGT=6"},
+    };
+    // clang-format on
+    ASSERT_EQ(kSpiceTypeCount, 6);
+    EXPECT_EQ(kOfferedSpiceTypes, 5);
+    for (int i = 0; i < kSpiceTypeCount; ++i)
+    {
+        SCOPED_TRACE(i);
+        const TSpiceType& t = SpiceTypeTable[i];
+        EXPECT_EQ(t.name, rows[i].name);
+        EXPECT_EQ(t.batchMode, rows[i].b);
+        EXPECT_EQ(t.outFile, rows[i].o);
+        EXPECT_EQ(t.spice3RawFile, rows[i].r);
+        EXPECT_EQ(t.ltSpiceRawFile, rows[i].lt);
+        EXPECT_EQ(t.spice2Syntax, rows[i].s2);
+        EXPECT_EQ(t.options, rows[i].options);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Whole runs with ngspice
+// ---------------------------------------------------------------------------------------------
+
+// Start simulation, Yes, the run, the last point; then a chosen time point and the animation.
+void CheckWholeRun(SimulationFixture& f, const std::string& document, const char* resultExtension)
+{
+    f.StartSimulation();
+    ASSERT_GE(f.prompts.messages.size(), 1u);
+    const MessagePrompt& question = f.prompts.messages[0];
+    const std::string base = document.substr(0, document.size() - 4);
+    EXPECT_EQ(question.caption, wxString::FromUTF8(base + ".cir"));
+    EXPECT_EQ(question.style, wxYES_NO | wxICON_QUESTION);
+    EXPECT_EQ(question.message,
+              wxString::Format("Netlist generated (%li nodes) !\nStart simulator ?",
+                               static_cast<long>(f.canvas->model.NodeCount())));
+    ASSERT_NE(f.canvas->process, nullptr) << "the simulator did not start";
+
+    ASSERT_TRUE(f.WaitForSimulator());
+    ASSERT_EQ(f.prompts.messages.size(), 1u) << f.prompts.messages.back().message;
+    EXPECT_TRUE(FileExists(base + resultExtension));
+
+    const TResults& results = f.canvas->model.results;
+    ASSERT_NE(f.canvas->resultStream, nullptr);
+    EXPECT_EQ(results.GetValueCount(), f.canvas->model.NodeCount() + 1);
+    // The simulator steps no further than the print step (and at most a fiftieth of the
+    // range), so there are at least range / step + 1 points.
+    const int points = results.GetPointCount();
+    ASSERT_GE(points, 11);
+    EXPECT_EQ(results.GetCurrentPoint(), points);
+    EXPECT_NEAR(results.GetValue(0), 0.1, 1e-9);
+    // The chip heats the assembly above ambient; the scale spans the loaded temperatures.
+    EXPECT_GT(results.GetMaximum(), results.GetMinimum());
+    EXPECT_GT(results.GetMaximum(), 0.0);
+    EXPECT_FALSE(f.canvas->modified);
+
+    // A time point chosen from the list.
+    f.prompts.choiceAnswers.push_back(3);
+    f.Command(XRCID("IDS_SELTIME"));
+    ASSERT_EQ(f.prompts.choices.size(), 1u);
+    const ChoicePrompt& list = f.prompts.choices[0];
+    EXPECT_EQ(list.message, "Select time");
+    EXPECT_EQ(list.caption, "Time points");
+    ASSERT_EQ(list.choices.size(), static_cast<size_t>(points));
+    EXPECT_EQ(list.choices[0], "0");
+    EXPECT_EQ(list.choices[points - 1], "0.1");
+    EXPECT_EQ(list.choices[3], wxString::Format("%1g", results.GetTimes()[3]));
+    EXPECT_EQ(list.initialSelection, 0);
+    EXPECT_EQ(list.width, 200);
+    EXPECT_EQ(list.height, 150);
+    EXPECT_EQ(list.parent, f.canvas);
+    EXPECT_EQ(results.GetCurrentPoint(), 4);
+    EXPECT_DOUBLE_EQ(results.GetValue(0), results.GetTimes()[3]);
+
+    // The animation from the first point to the last, one point per tick.
+    f.Command(XRCID("IDS_ANIMATE"), false);
+    EXPECT_TRUE(f.canvas->animTimer.IsRunning());
+    EXPECT_EQ(f.canvas->animTimer.GetInterval(), std::max(10000 / points, 1));
+    EXPECT_EQ(results.GetCurrentPoint(), 1);
+    // points - 1 steps forward, then the tick that finds the last point stops the timer.
+    EXPECT_EQ(f.RunAnimation(), points);
+    EXPECT_FALSE(f.canvas->animTimer.IsRunning());
+    EXPECT_EQ(results.GetCurrentPoint(), points);
+    EXPECT_EQ(results.GetValueCount(), f.canvas->model.NodeCount() + 1);
+    EXPECT_EQ(f.prompts.messages.size(), 1u);
+}
+
+TEST_F(SimulationFixture, RawFileRunShowsTheLastPoint)
+{
+    const std::string document = folder + "/pump.vxl";
+    WriteTwoElementDocument(document);
+    Start(document);
+    ASSERT_EQ(canvas->settings.typeIndex, 1);
+    ASSERT_EQ(canvas->model.options, "TRTOL=7 KLU");
+    CheckWholeRun(*this, document, ".raw");
+}
+
+TEST_F(SimulationFixture, ListingRunShowsTheLastPoint)
+{
+    const std::string document = folder + "/pump.vxl";
+    WriteTwoElementDocument(document);
+    Start(document);
+    UseSpiceType(3);
+    CheckWholeRun(*this, document, ".out");
+}
+
+TEST_F(SimulationFixture, Spice2FormRunsNgspiceThroughItsStandardStreams)
+{
+    // ngspice without arguments reads the netlist from its standard input and writes the
+    // listing to its standard output.
+    const std::string document = folder + "/pump.vxl";
+    WriteTwoElementDocument(document);
+    Start(document);
+    UseSpiceType(4);
+    CheckWholeRun(*this, document, ".out");
+}
+
+TEST_F(SimulationFixture, DocumentInAFolderWithDotAndBlankSimulatesBesideIt)
+{
+    const std::string dir = folder + "/Project v1.2 final";
+    fs::create_directories(dir);
+    const std::string document = dir + "/pump unit.vxl";
+    WriteTwoElementDocument(document);
+    Start(document);
+    CheckWholeRun(*this, document, ".raw");
+    EXPECT_TRUE(FileExists(dir + "/pump unit.cir"));
+    EXPECT_TRUE(FileExists(dir + "/pump unit.raw"));
+    // Nothing lands beside the folder under a name cut at its dot.
+    EXPECT_FALSE(FileExists(folder + "/Project v1.cir"));
+    EXPECT_FALSE(FileExists(folder + "/Project v1.raw"));
+}
+
+TEST_F(SimulationFixture, LoadResultsReadsAnEarlierRun)
+{
+    const std::string document = folder + "/pump.vxl";
+    WriteTwoElementDocument(document);
+    Start(document);
+    StartSimulation();
+    ASSERT_TRUE(WaitForSimulator());
+    const int nodes = canvas->model.NodeCount();
+
+    // Results dropped by a model change, then loaded again without a run.
+    canvas->Invalidate(false);
+    EXPECT_EQ(canvas->model.results.GetValueCount(), 0);
+    Command(XRCID("IDS_READDATA"));
+    EXPECT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(canvas->process, nullptr);
+    EXPECT_EQ(canvas->model.results.GetValueCount(), nodes + 1);
+    EXPECT_EQ(canvas->model.results.GetCurrentPoint(), canvas->model.results.GetPointCount());
+
+    // A changed model no longer fits the file: the results are dropped and the document is
+    // marked modified.
+    TLayer* extra = canvas->model.AddElement();
+    extra->position.Set(10.0, 0.0, 0.0);
+    extra->dimensions.Set(1.0, 1.0, 1.0);
+    extra->Lth = 0.2;
+    canvas->Invalidate(false);
+    ASSERT_FALSE(canvas->modified);
+    Command(XRCID("IDS_READDATA"));
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[1].message, "Data does not fit the model !");
+    EXPECT_EQ(prompts.messages[1].caption, "Read data");
+    EXPECT_EQ(prompts.messages[1].style, wxOK | wxICON_ERROR);
+    EXPECT_EQ(canvas->model.results.GetValueCount(), 0);
+    EXPECT_EQ(canvas->resultStream, nullptr);
+    EXPECT_TRUE(canvas->modified);
+}
+
+TEST_F(SimulationFixture, NetlistTheSimulatorRejectsEndsAsUnreadableResults)
+{
+    const std::string document = folder + "/pump.vxl";
+    WriteTwoElementDocument(document, "banana");
+    Start(document);
+    StartSimulation();
+    ASSERT_TRUE(WaitForSimulator());
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[1].message, "Couldn't open file !");
+    EXPECT_EQ(prompts.messages[1].caption, wxString::FromUTF8(folder + "/pump.raw"));
+    EXPECT_EQ(prompts.messages[1].style, wxOK | wxICON_EXCLAMATION);
+    EXPECT_EQ(canvas->model.results.GetValueCount(), 0);
+    EXPECT_EQ(canvas->process, nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stand-in simulators
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(SimulationFixture, SimulatorRunsInItsFolderWithOneArgumentPerPiece)
+{
+    const std::string dir = folder + "/my v1.2";
+    fs::create_directories(dir);
+    const std::string document = dir + "/a b.vxl";
+    WriteTwoElementDocument(document);
+    const ScratchDir toolsScratch;
+    const std::string tools = toolsScratch.Folder("spice tools");
+    const std::string script =
+        WriteScript(tools + "/fake spice", "pwd > \"$(dirname \"$0\")/cwd.txt\"\n"
+                                           "for a in \"$@\"; do printf '%s\\n' \"$a\"; done "
+                                           "> \"$(dirname \"$0\")/args.txt\"\n");
+    Start(document);
+    canvas->settings.spicePath = wxString::FromUTF8(script);
+    StartSimulation();
+    ASSERT_NE(canvas->process, nullptr);
+    ASSERT_TRUE(WaitForSimulator());
+
+    const std::string base = dir + "/a b";
+    EXPECT_EQ(Lines(ReadFile(tools + "/args.txt")),
+              (std::vector<std::string>{"-b", base + ".cir", "-r", base + ".raw"}));
+    EXPECT_EQ(Lines(ReadFile(tools + "/cwd.txt")), std::vector<std::string>{tools});
+    // It wrote no results.
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[1].message, "Couldn't open file !");
+    EXPECT_EQ(prompts.messages[1].caption, wxString::FromUTF8(base + ".raw"));
+}
+
+TEST_F(SimulationFixture, SimulatorWithoutAFolderRunsInTheWorkingDirectoryWithFullPaths)
+{
+    const std::string document = folder + "/pump.vxl";
+    WriteTwoElementDocument(document);
+    const ScratchDir toolsScratch;
+    const std::string tools = toolsScratch.Folder("bin");
+    WriteScript(tools + "/fakespice", "pwd > \"$VEXAL_TEST_OUT/cwd.txt\"\n"
+                                      "printf '%s\\n' \"$@\" > \"$VEXAL_TEST_OUT/args.txt\"\n");
+    const char* oldPath = std::getenv("PATH");
+    ScopedEnv path("PATH", tools + ":" + (oldPath ? oldPath : "/usr/bin:/bin"));
+    ScopedEnv out("VEXAL_TEST_OUT", folder);
+    // The document is named relative to the working directory.
+    struct WorkingDirectory
+    {
+        explicit WorkingDirectory(const std::string& dir) { fs::current_path(dir); }
+        ~WorkingDirectory() { fs::current_path(previous); }
+        fs::path previous = fs::current_path();
+    } inFolder(folder);
+    Start("pump.vxl");
+    canvas->settings.spicePath = "fakespice";
+    StartSimulation();
+    ASSERT_NE(canvas->process, nullptr);
+    ASSERT_TRUE(WaitForSimulator());
+
+    EXPECT_EQ(Lines(ReadFile(folder + "/cwd.txt")), std::vector<std::string>{folder});
+    EXPECT_EQ(Lines(ReadFile(folder + "/args.txt")),
+              (std::vector<std::string>{"-b", folder + "/pump.cir", "-r", folder + "/pump.raw"}));
+}
+
+TEST_F(SimulationFixture, Spice2FormGetsTheNetlistAsInputAndTheListingAsOutput)
+{
+    const std::string document = folder + "/pump.vxl";
+    WriteTwoElementDocument(document);
+    Start(document);
+    UseSpiceType(4);
+    canvas->settings.spicePath = "/bin/cat";
+    WriteFile(folder + "/pump.out", "listing of an earlier run\n");
+    StartSimulation();
+    ASSERT_NE(canvas->process, nullptr);
+    ASSERT_TRUE(WaitForSimulator());
+
+    const std::string netlist = ReadFile(folder + "/pump.cir");
+    ASSERT_FALSE(netlist.empty());
+    EXPECT_EQ(ReadFile(folder + "/pump.out"), netlist);
+    // A netlist holds no result tables.
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[1].message, "Data does not fit the model !");
+}
+
+TEST_F(SimulationFixture, EveryTypeRemovesTheResultFileOfThisRunFirst)
+{
+    const std::string document = folder + "/pump.vxl";
+    WriteTwoElementDocument(document);
+    const ScratchDir toolsScratch;
+    const std::string tools = toolsScratch.Folder("tools");
+    const std::string script = WriteScript(tools + "/nothing", "exit 0\n");
+    Start(document);
+    canvas->settings.spicePath = wxString::FromUTF8(script);
+    for (int row = 0; row < kSpiceTypeCount; ++row)
+    {
+        SCOPED_TRACE(SpiceTypeTable[row].name);
+        UseSpiceType(row);
+        const std::string result =
+            folder + (IsRawMode(canvas->settings.type) ? "/pump.raw" : "/pump.out");
+        // An earlier run's results, which the failed run must not show as its own.
+        WriteFile(result, "results of an earlier run\n");
+        prompts.messages.clear();
+        StartSimulation();
+        ASSERT_TRUE(WaitForSimulator());
+        ASSERT_EQ(prompts.messages.size(), 2u);
+        EXPECT_EQ(canvas->model.results.GetValueCount(), 0);
+        if (SpiceTypeTable[row].spice2Syntax)
+        {
+            // The listing is the simulator's standard output: there is a file, and it is empty.
+            EXPECT_EQ(ReadFile(result), "");
+            EXPECT_EQ(prompts.messages[1].message, "Data does not fit the model !");
+            continue;
+        }
+        EXPECT_FALSE(FileExists(result));
+        EXPECT_EQ(prompts.messages[1].message, "Couldn't open file !");
+        EXPECT_EQ(prompts.messages[1].caption, wxString::FromUTF8(result));
+    }
+}
+
+struct StartFailureCase
+{
+    const char* name;
+    const char* program; // relative to the scratch folder
+    const char* content; // written there unless empty
+    int mode;
+};
+
+TEST_F(SimulationFixture, SimulatorThatCannotStartLeavesTheProgramIdle)
+{
+    // clang-format off
+    const StartFailureCase cases[] = {
+        {"Missing",                 "nowhere/ngspice", "",                 0},
+        {"NotExecutable",           "plain",           "#!/bin/sh\n",      0644},
+        {"NoInterpreterLine",       "textonly",        "echo hello\n",     0755},
+        {"Folder",                  "folder",          "",                 0},
+    };
+    // clang-format on
+    const std::string document = folder + "/pump.vxl";
+    WriteTwoElementDocument(document);
+    fs::create_directories(folder + "/folder");
+    Start(document);
+    for (const StartFailureCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string program = folder + "/" + c.program;
+        if (*c.content)
+        {
+            WriteFile(program, c.content);
+            ::chmod(program.c_str(), c.mode);
+        }
+        canvas->settings.spicePath = wxString::FromUTF8(program);
+        prompts.messages.clear();
+        StartSimulation();
+        ASSERT_EQ(prompts.messages.size(), 2u);
+        EXPECT_EQ(prompts.messages[1].message, "Could not run SPICE !");
+        EXPECT_EQ(prompts.messages[1].caption, "Error");
+        EXPECT_EQ(prompts.messages[1].style, wxOK | wxICON_ERROR);
+        EXPECT_EQ(canvas->process, nullptr);
+        // Idle again: the document can be changed.
+        EXPECT_TRUE(canvas->CanChangeDocument());
+    }
+}
+
+TEST_F(SimulationFixture, RunningSimulatorRefusesDocumentChangesButNotViewing)
+{
+    const std::string document = folder + "/pump.vxl";
+    WriteTwoElementDocument(document);
+    const ScratchDir toolsScratch;
+    const std::string tools = toolsScratch.Folder("tools");
+    const std::string script = WriteScript(
+        tools + "/waiting", "while [ ! -e \"$(dirname \"$0\")/go\" ]; do sleep 0.05; done\n");
+    Start(document);
+    canvas->settings.spicePath = wxString::FromUTF8(script);
+    StartSimulation();
+    ASSERT_NE(canvas->process, nullptr);
+    Pump();
+    EXPECT_NE(canvas->process, nullptr);
+
+    prompts.messages.clear();
+    EXPECT_FALSE(canvas->CanChangeDocument());
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].message, "SPICE simulator still running !");
+    // Viewing goes on.
+    Command(XRCID("IDS_VIEWDRAUF"));
+    EXPECT_EQ(canvas->model.GetViewType(), ViewType::Top);
+    // A second start while the first runs starts nothing.
+    Command(XRCID("IDS_NETZLISTE"));
+    EXPECT_EQ(prompts.messages.size(), 1u);
+
+    WriteFile(tools + "/go", "");
+    ASSERT_TRUE(WaitForSimulator());
+    EXPECT_EQ(canvas->process, nullptr);
+    prompts.messages.clear();
+    EXPECT_TRUE(canvas->CanChangeDocument());
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Netlist failures
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(SimulationFixture, NetlistWriterRefusalIsReportedAndLeavesTheOldNetlist)
+{
+    struct Case
+    {
+        const char* name;
+        void (*write)(const std::string&);
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Overlap", WriteOverlappingDocument, "overlap occured ! Netlist not generated !"},
+        {"GridOverflow", WriteOversizedDocument,
+         "X- Y- H- overflow occured ! Netlist not generated !"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string document = folder + "/" + c.name + ".vxl";
+        c.write(document);
+        WriteFile(folder + "/" + c.name + ".cir", "older netlist\n");
+        Start(document);
+        prompts.messages.clear();
+        Command(XRCID("IDS_NETZLISTE"));
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].message, c.message);
+        EXPECT_EQ(prompts.messages[0].caption, "Error");
+        EXPECT_EQ(prompts.messages[0].style, wxOK | wxICON_ERROR);
+        EXPECT_EQ(canvas->process, nullptr);
+        EXPECT_EQ(ReadFile(folder + "/" + c.name + ".cir"), "older netlist\n");
+        started.reset();
+    }
+}
+
+TEST_F(SimulationFixture, NetlistThatCannotBeSavedStartsNothing)
+{
+    const std::string document = folder + "/pump.vxl";
+    WriteTwoElementDocument(document);
+    Start(document);
+    struct Case
+    {
+        const char* name;
+        std::string docName;
+        std::string netlist;
+    };
+    fs::create_directories(folder + "/taken.cir");
+    const Case cases[] = {
+        {"MissingFolder", folder + "/gone/pump.vxl", folder + "/gone/pump.cir"},
+        {"NameTakenByAFolder", folder + "/taken.vxl", folder + "/taken.cir"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        started->app().docName = wxString::FromUTF8(c.docName);
+        prompts.messages.clear();
+        Command(XRCID("IDS_NETZLISTE"));
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].message, "Couldn't save file !");
+        EXPECT_EQ(prompts.messages[0].caption, wxString::FromUTF8(c.netlist));
+        EXPECT_EQ(canvas->process, nullptr);
+    }
+    EXPECT_TRUE(fs::is_directory(folder + "/taken.cir"));
+    // No temporary file is left behind.
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Result files
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(SimulationFixture, ResultFileThatIsAFolderCannotBeOpened)
+{
+    const std::string document = folder + "/pump.vxl";
+    WriteTwoElementDocument(document);
+    fs::create_directories(folder + "/pump.raw");
+    fs::create_directories(folder + "/pump.out");
+    Start(document);
+    for (int row : {1, 3})
+    {
+        SCOPED_TRACE(row);
+        UseSpiceType(row);
+        prompts.messages.clear();
+        Command(XRCID("IDS_READDATA"));
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].message, "Couldn't open file !");
+        EXPECT_EQ(prompts.messages[0].caption,
+                  wxString::FromUTF8(folder + (row == 1 ? "/pump.raw" : "/pump.out")));
+        EXPECT_EQ(prompts.messages[0].style, wxOK | wxICON_EXCLAMATION);
+        EXPECT_EQ(canvas->model.results.GetValueCount(), 0);
+    }
+}
+
+TEST_F(SimulationFixture, MissingResultFileCannotBeOpened)
+{
+    const std::string document = folder + "/pump.vxl";
+    WriteTwoElementDocument(document);
+    Start(document);
+    Command(XRCID("IDS_READDATA"));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].message, "Couldn't open file !");
+    EXPECT_EQ(prompts.messages[0].caption, wxString::FromUTF8(folder + "/pump.raw"));
+    EXPECT_EQ(canvas->model.results.GetValueCount(), 0);
+    // The netlist was written all the same.
+    EXPECT_TRUE(FileExists(folder + "/pump.cir"));
+}
+
+// An ASCII raw file with one node and the given point count.
+std::string OneNodeRaw(int points)
+{
+    std::string text = "Title: t\nDate: d\nPlotname: Transient Analysis\nFlags: real\n"
+                       "No. Variables: 2\nNo. Points: " +
+                       std::to_string(points) +
+                       "\nVariables:\n\t0\ttime\ttime\n"
+                       "\t1\tv(1)\tvoltage\nValues:\n";
+    for (int j = 0; j < points; ++j)
+        text += std::to_string(j) + "\t" + std::to_string(j * 0.001) + "\n\t" +
+                std::to_string(j + 1.0) + "\n";
+    return text;
+}
+
+TEST_F(SimulationFixture, AnimationIntervalFollowsThePointCount)
+{
+    const std::string document = folder + "/pump.vxl";
+    WriteTwoElementDocument(document);
+    Start(document);
+    struct Case
+    {
+        int points;
+        int interval; // 0: no animation
+    };
+    for (const Case c : {Case{1, 0}, Case{3, 3333}, Case{11, 909}, Case{20000, 1}})
+    {
+        SCOPED_TRACE(c.points);
+        const std::string path = folder + "/points.raw";
+        WriteFile(path, OneNodeRaw(c.points));
+        canvas->resultStream = std::make_unique<std::ifstream>(path, std::ios::binary);
+        canvas->model.results.ReadRawHeader(*canvas->resultStream);
+        ASSERT_EQ(canvas->model.results.GetPointCount(), c.points);
+        canvas->model.results.LoadRawPoint(*canvas->resultStream, 0, true);
+
+        Command(XRCID("IDS_ANIMATE"), false);
+        EXPECT_EQ(canvas->animTimer.IsRunning(), c.interval != 0);
+        if (c.interval != 0)
+        {
+            EXPECT_EQ(canvas->animTimer.GetInterval(), c.interval);
+            EXPECT_EQ(canvas->model.results.GetCurrentPoint(), 1);
+        }
+        else
+            EXPECT_EQ(canvas->model.results.GetCurrentPoint(), 1);
+        canvas->StopAnimation();
+        EXPECT_FALSE(canvas->animTimer.IsRunning());
+    }
+}
+
+TEST_F(SimulationFixture, TimeListCancelledChangesNothingAndBeyondTheCountLoadsTheLast)
+{
+    const std::string document = folder + "/pump.vxl";
+    WriteTwoElementDocument(document);
+    Start(document);
+    const std::string path = folder + "/points.raw";
+    WriteFile(path, OneNodeRaw(5));
+    canvas->resultStream = std::make_unique<std::ifstream>(path, std::ios::binary);
+    canvas->model.results.ReadRawHeader(*canvas->resultStream);
+    canvas->SelectTimePoint(2, true);
+    ASSERT_EQ(canvas->model.results.GetCurrentPoint(), 2);
+
+    Command(XRCID("IDS_SELTIME"));
+    ASSERT_EQ(prompts.choices.size(), 1u);
+    EXPECT_EQ(prompts.choices[0].initialSelection, 0);
+    EXPECT_EQ(canvas->model.results.GetCurrentPoint(), 2);
+
+    canvas->SelectTimePoint(99, true);
+    EXPECT_EQ(canvas->model.results.GetCurrentPoint(), 5);
+    EXPECT_DOUBLE_EQ(canvas->model.results.GetValue(1), 5.0);
+
+    // Without a result file nothing is loaded.
+    canvas->resultStream.reset();
+    canvas->SelectTimePoint(1, true);
+    EXPECT_EQ(canvas->model.results.GetCurrentPoint(), 5);
+    Command(XRCID("IDS_SELTIME"));
+    EXPECT_EQ(prompts.choices.size(), 1u);
+}
+
+} // namespace
