@@ -178,7 +178,12 @@ void vxWindow::OnPaint(wxPaintEvent& /*event*/)
         return;
     }
 
-    // The bitmap is made afresh for every paint and copied to the window in one blit.
+    Show2D(dc);
+}
+
+void vxWindow::Show2D(wxDC& dc)
+{
+    // The bitmap is made afresh for every picture and copied to the window in one blit.
     wxBitmap bitmap = DrawOffScreen(this);
     if (!bitmap.IsOk())
         return;

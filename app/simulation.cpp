@@ -13,7 +13,6 @@
 #include <wx/process.h>
 #include <wx/utils.h>
 
-#include "off_screen.h"
 #include "prompts.h"
 #include "simulation_files.h"
 #include "simulator_process.h"
@@ -284,12 +283,7 @@ void vxWindow::OnAnimationTimer(wxTimerEvent& /*event*/)
         Render(&dc, 0, 0, false);
         return;
     }
-    const wxBitmap bitmap = DrawOffScreen(this);
-    if (!bitmap.IsOk())
-        return;
-    wxMemoryDC memory;
-    memory.SelectObjectAsSource(bitmap);
-    dc.Blit(0, 0, bitmap.GetWidth(), bitmap.GetHeight(), &memory, 0, 0, wxCOPY, false);
+    Show2D(dc);
 }
 
 void vxWindow::StopAnimation()

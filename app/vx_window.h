@@ -67,6 +67,9 @@ public:
     // Draws the 2-D view off screen and copies it to the window in one blit; in OpenGL mode
     // draws the GL frame and swaps.
     virtual void OnPaint(wxPaintEvent& event);
+    // The 2-D view drawn off screen and shown on dc (or through the GL buffers once the canvas
+    // has shown OpenGL frames).
+    void Show2D(wxDC& dc);
     // The 2-D view as SVG and bitmap on the clipboard; in OpenGL mode the GL frame as a bitmap.
     void OnCopy(wxCommandEvent& event);
 
