@@ -1,6 +1,7 @@
 // The canvas's simulation commands: the netlist written beside the document, the simulator
 // started on it as a process of its own, its results read back when it ends, and the time
 // points of the open result file chosen, stepped through and animated.
+#include "dialog_text.h"
 #include "vx_window.h"
 
 #include <algorithm>
@@ -240,8 +241,9 @@ void vxWindow::OnSelectTime(wxCommandEvent& /*event*/)
         ToLocaleDecimal(text);
         times.push_back(text);
     }
-    const int index = vxGetSingleChoiceIndex(_("Select time"), _("Time points"), times, this,
-                                             wxDefaultCoord, wxDefaultCoord, true, 200, 150, 0);
+    const int index =
+        vxGetSingleChoiceIndex(_("Select time"), _("Time points"), times, DialogParent(this),
+                               wxDefaultCoord, wxDefaultCoord, true, 200, 150, 0);
     if (index != -1)
     {
         SelectTimePoint(index + 1, true);

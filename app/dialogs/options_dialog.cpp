@@ -8,6 +8,7 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
+#include "dialog_text.h"
 #include "prompts.h"
 #include "vx_window.h"
 
@@ -142,7 +143,7 @@ void vxWindow::OnOptions(wxCommandEvent& /*event*/)
     ToLocaleDecimal(toleranceText);
     settings.toleranceText = toleranceText;
 
-    auto* dialog = new VxOptDlg(this, wxID_ANY, &settings);
+    auto* dialog = new VxOptDlg(DialogParent(this), wxID_ANY, &settings);
     if (dialog->ShowModal() == wxID_OK)
     {
         wxString pointTolerance = settings.toleranceText;

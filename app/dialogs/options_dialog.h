@@ -20,7 +20,7 @@ extern const TSpiceType SpiceTypeTable[kSpiceTypeCount];
 class VxOptDlg : public wxDialog
 {
 public:
-    // parent is the canvas; id is not used (the resource defines the dialog).
+    // parent is the canvas's frame; id is not used (the resource defines the dialog).
     VxOptDlg(wxWindow* parent, int id, TSpiceSettings* edited);
     ~VxOptDlg() override;
     VxOptDlg(const VxOptDlg&) = delete;

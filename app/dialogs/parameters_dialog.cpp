@@ -5,6 +5,7 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
+#include "dialog_text.h"
 #include "vx_window.h"
 
 namespace
@@ -85,7 +86,7 @@ void vxWindow::OnParameters(wxCommandEvent& /*event*/)
     ambient = wxString::Format("%1g", model.ambient);
     ToLocaleDecimal(ambient);
 
-    auto* dialog = new VxParamDlg(this, wxID_ANY, &texts);
+    auto* dialog = new VxParamDlg(DialogParent(this), wxID_ANY, &texts);
     if (dialog->ShowModal() == wxID_OK)
     {
         wxString range = texts.entry[TSimulationParams::kPrintStep] + " " +

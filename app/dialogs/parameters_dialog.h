@@ -31,7 +31,7 @@ struct TSimulationParams
 class VxParamDlg : public wxDialog
 {
 public:
-    // parent is the canvas; id is not used (the resource defines the dialog).
+    // parent is the canvas's frame; id is not used (the resource defines the dialog).
     VxParamDlg(wxWindow* parent, int id, TSimulationParams* texts);
     ~VxParamDlg() override;
     VxParamDlg(const VxParamDlg&) = delete;

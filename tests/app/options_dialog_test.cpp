@@ -129,7 +129,7 @@ TEST_F(OptionsFixture, DialogShowsTheSettings)
         [&](wxDialog& d)
         {
             shown = true;
-            EXPECT_EQ(d.GetParent(), canvas);
+            EXPECT_EQ(d.GetParent(), frame);
             EXPECT_EQ(Text(d, "IDE_SPICEPFAD")->GetValue(), "ngspice");
             EXPECT_EQ(Text(d, "IDE_MATPFAD")->GetValue(), "/opt/vexal/materials.txt");
             EXPECT_EQ(Text(d, "IDS_IGNORSIZE")->GetValue(), "0.001");

@@ -440,7 +440,7 @@ void CheckWholeRun(SimulationFixture& f, const std::string& document, const char
     EXPECT_EQ(list.initialSelection, 0);
     EXPECT_EQ(list.width, 200);
     EXPECT_EQ(list.height, 150);
-    EXPECT_EQ(list.parent, f.canvas);
+    EXPECT_EQ(list.parent, f.frame);
     EXPECT_EQ(results.GetCurrentPoint(), 4);
     EXPECT_DOUBLE_EQ(results.GetValue(0), results.GetTimes()[3]);
 
