@@ -41,7 +41,7 @@ constexpr int kRowOpenCommand = 13;
 // The three messages run before any locale exists and stay untranslated.
 void ShowRegistrationError(const char* text, const wxString& caption)
 {
-    vxMessageBox(text, caption, wxOK | wxICON_EXCLAMATION, nullptr);
+    vxplatform::vxMessageBox(text, caption, wxOK | wxICON_EXCLAMATION, nullptr);
 }
 
 wxString ValueName(const FileTypeEntry& row)

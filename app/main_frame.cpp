@@ -84,8 +84,8 @@ bool MyFrame::QuerySave()
 {
     if (!canvas->modified)
         return true;
-    const int answer = vxMessageBox(_("Save changes ?"), wxGetApp().docName,
-                                    wxYES_NO | wxCANCEL | wxICON_QUESTION, this);
+    const int answer = vxplatform::vxMessageBox(_("Save changes ?"), wxGetApp().docName,
+                                                wxYES_NO | wxCANCEL | wxICON_QUESTION, this);
     if (answer == wxYES)
     {
         wxCommandEvent save(wxEVT_MENU, wxID_SAVE);
@@ -111,7 +111,7 @@ void MyFrame::NewFile()
         ShowDocumentTitle();
     }
     else
-        vxMessageBox(_("Couldn't close file!"));
+        vxplatform::vxMessageBox(_("Couldn't close file!"));
 }
 
 void MyFrame::OpenFile(const wxString& path)
@@ -125,7 +125,7 @@ void MyFrame::OpenFile(const wxString& path)
         history.AddFileToHistory(app.docName);
     }
     else
-        vxMessageBox(_("Couldn't open file !"), path, wxOK | wxICON_EXCLAMATION, this);
+        vxplatform::vxMessageBox(_("Couldn't open file !"), path, wxOK | wxICON_EXCLAMATION, this);
     canvas->SetFocus();
 }
 
@@ -139,7 +139,7 @@ void MyFrame::SaveFile(const wxString& path)
     if (!fileName.Contains("."))
         app.docName += ".vxl";
     if (!canvas->SaveDocument(app.docName))
-        vxMessageBox(_("Couldn't save file !"), path, wxOK | wxICON_EXCLAMATION, this);
+        vxplatform::vxMessageBox(_("Couldn't save file !"), path, wxOK | wxICON_EXCLAMATION, this);
     canvas->SetFocus();
 }
 
@@ -166,9 +166,9 @@ void MyFrame::OnOpen(wxCommandEvent& /*event*/)
 {
     if (!CanClose())
         return;
-    const wxString path = vxFileSelector(_("Open file"), wxEmptyString, wxGetApp().docName, "vxl",
-                                         "Vexal Files (*.vxl)|*.vxl|All Files (*.*)|*.*",
-                                         wxFD_OPEN | wxFD_FILE_MUST_EXIST, this);
+    const wxString path = vxplatform::vxFileSelector(
+        _("Open file"), wxEmptyString, wxGetApp().docName, "vxl",
+        "Vexal Files (*.vxl)|*.vxl|All Files (*.*)|*.*", wxFD_OPEN | wxFD_FILE_MUST_EXIST, this);
     if (!path.empty())
     {
         wxGetApp().docName = path;
@@ -194,8 +194,9 @@ void MyFrame::OnSaveAs(wxCommandEvent& /*event*/)
 {
     if (!canvas->CanChangeDocument())
         return;
-    const wxString path = vxFileSelector(_("Save file"), wxEmptyString, wxGetApp().docName, "vxl",
-                                         "*.vxl", wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this);
+    const wxString path =
+        vxplatform::vxFileSelector(_("Save file"), wxEmptyString, wxGetApp().docName, "vxl",
+                                   "*.vxl", wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this);
     if (!path.empty())
     {
         wxGetApp().docName = path;
@@ -214,7 +215,7 @@ void MyFrame::OnAbout(wxCommandEvent& /*event*/)
     text += _("Transient thermal simulation of box-shaped assemblies") + "\n";
     text += wxString::Format(_("Linux edition with %s and ngspice"), wxVERSION_STRING) + "\n";
     text += _("The temperatures are computed by an external SPICE simulator");
-    vxMessageBox(text, _("About Vexal"), wxOK | wxICON_INFORMATION, this);
+    vxplatform::vxMessageBox(text, _("About Vexal"), wxOK | wxICON_INFORMATION, this);
 }
 
 void MyFrame::OnHelp(wxCommandEvent& /*event*/)

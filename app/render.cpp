@@ -249,7 +249,7 @@ void vxWindow::OnCopy(wxCommandEvent& /*event*/)
     wxTheClipboard->Clear();
 
     const wxSize size = GetClientSize();
-    ClipboardPicture picture;
+    vxplatform::ClipboardPicture picture;
     bool recorded = false;
     if (model.IsOpenGL())
     {
@@ -265,7 +265,7 @@ void vxWindow::OnCopy(wxCommandEvent& /*event*/)
     {
         const char separator = SeparatorChar(decimalSep);
         // The same steps as the screen, but the legend takes its room before the axis cross.
-        recorded = RecordClipboardPicture(
+        recorded = vxplatform::RecordClipboardPicture(
             size,
             [&](wxDC* dc)
             {
@@ -285,6 +285,6 @@ void vxWindow::OnCopy(wxCommandEvent& /*event*/)
             &picture);
     }
     if (recorded)
-        wxTheClipboard->SetData(MakeClipboardDataObject(picture));
+        wxTheClipboard->SetData(vxplatform::MakeClipboardDataObject(picture));
     wxTheClipboard->Close();
 }

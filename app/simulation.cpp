@@ -65,7 +65,8 @@ bool vxWindow::GetDataFileName(wxString& out, const wxString& extension)
     const wxString& document = wxGetApp().docName;
     if (document.empty())
     {
-        vxMessageBox(_("File must be saved first !"), _("Error"), wxOK | wxICON_EXCLAMATION, this);
+        vxplatform::vxMessageBox(_("File must be saved first !"), _("Error"),
+                                 wxOK | wxICON_EXCLAMATION, this);
         return false;
     }
     out = WithoutExtension(document) + extension;
@@ -107,22 +108,23 @@ void vxWindow::WriteNetlistFile(bool ask)
     switch (outcome)
     {
     case NetlistWrite::ModelFailed:
-        vxMessageBox(NetlistErrorText(code), _("Error"), wxOK | wxICON_ERROR, this);
+        vxplatform::vxMessageBox(NetlistErrorText(code), _("Error"), wxOK | wxICON_ERROR, this);
         return;
     case NetlistWrite::SaveFailed:
-        vxMessageBox(_("Couldn't save file !"), name, wxOK | wxICON_EXCLAMATION, this);
+        vxplatform::vxMessageBox(_("Couldn't save file !"), name, wxOK | wxICON_EXCLAMATION, this);
         return;
     case NetlistWrite::OutOfMemory:
-        vxMessageBox(_("Not enough memory ! Netlist not generated !"), _("Error"),
-                     wxOK | wxICON_ERROR, this);
+        vxplatform::vxMessageBox(_("Not enough memory ! Netlist not generated !"), _("Error"),
+                                 wxOK | wxICON_ERROR, this);
         return;
     case NetlistWrite::Written:
         break;
     }
 
-    if (ask && vxMessageBox(wxString::Format(
-                                _("Netlist generated (%li nodes) !\nStart simulator ?"), nodeCount),
-                            name, wxYES_NO | wxICON_QUESTION, this) == wxYES)
+    if (ask &&
+        vxplatform::vxMessageBox(
+            wxString::Format(_("Netlist generated (%li nodes) !\nStart simulator ?"), nodeCount),
+            name, wxYES_NO | wxICON_QUESTION, this) == wxYES)
         RunSpice();
 }
 
@@ -141,7 +143,7 @@ void vxWindow::RunSpice()
 
     process = StartSimulator(command, this, kSimulatorProcessId);
     if (!process)
-        vxMessageBox(_("Could not run SPICE !"), _("Error"), wxOK | wxICON_ERROR, this);
+        vxplatform::vxMessageBox(_("Could not run SPICE !"), _("Error"), wxOK | wxICON_ERROR, this);
 }
 
 void vxWindow::OnProcessEnd(wxProcessEvent& /*event*/)
@@ -180,23 +182,25 @@ void vxWindow::ReadResults(const wxString& name)
                 if (model.NodeCount() + 1 != model.results.GetValueCount())
                 {
                     Invalidate(true);
-                    vxMessageBox(_("Data does not fit the model !"), _("Read data"),
-                                 wxOK | wxICON_ERROR, this);
+                    vxplatform::vxMessageBox(_("Data does not fit the model !"), _("Read data"),
+                                             wxOK | wxICON_ERROR, this);
                 }
                 break;
             case ResultLoad::Unreadable:
                 resultStream.reset();
-                vxMessageBox(_("Couldn't open file !"), name, wxOK | wxICON_EXCLAMATION, this);
+                vxplatform::vxMessageBox(_("Couldn't open file !"), name, wxOK | wxICON_EXCLAMATION,
+                                         this);
                 break;
             case ResultLoad::OutOfMemory:
                 resultStream.reset();
-                vxMessageBox(_("Not enough memory ! Results not loaded !"), name,
-                             wxOK | wxICON_ERROR, this);
+                vxplatform::vxMessageBox(_("Not enough memory ! Results not loaded !"), name,
+                                         wxOK | wxICON_ERROR, this);
                 break;
             }
         }
         else
-            vxMessageBox(_("Couldn't open file !"), name, wxOK | wxICON_EXCLAMATION, this);
+            vxplatform::vxMessageBox(_("Couldn't open file !"), name, wxOK | wxICON_EXCLAMATION,
+                                     this);
     }
     Refresh();
 }
@@ -220,10 +224,10 @@ void vxWindow::SelectTimePoint(int n, bool rescale)
     const wxString name =
         WithoutExtension(wxGetApp().docName) + (IsRawMode(settings.type) ? ".raw" : ".out");
     if (outcome == ResultLoad::OutOfMemory)
-        vxMessageBox(_("Not enough memory ! Results not loaded !"), name, wxOK | wxICON_ERROR,
-                     this);
+        vxplatform::vxMessageBox(_("Not enough memory ! Results not loaded !"), name,
+                                 wxOK | wxICON_ERROR, this);
     else
-        vxMessageBox(_("Couldn't open file !"), name, wxOK | wxICON_EXCLAMATION, this);
+        vxplatform::vxMessageBox(_("Couldn't open file !"), name, wxOK | wxICON_EXCLAMATION, this);
     Refresh();
 }
 
@@ -241,9 +245,9 @@ void vxWindow::OnSelectTime(wxCommandEvent& /*event*/)
         ToLocaleDecimal(text);
         times.push_back(text);
     }
-    const int index =
-        vxGetSingleChoiceIndex(_("Select time"), _("Time points"), times, DialogParent(this),
-                               wxDefaultCoord, wxDefaultCoord, true, 200, 150, 0);
+    const int index = vxplatform::vxGetSingleChoiceIndex(_("Select time"), _("Time points"), times,
+                                                         DialogParent(this), wxDefaultCoord,
+                                                         wxDefaultCoord, true, 200, 150, 0);
     if (index != -1)
     {
         SelectTimePoint(index + 1, true);

@@ -109,7 +109,7 @@ vxWindow::vxWindow(wxWindow* parent, wxWindowID id, const wxString* /*docName*/,
     glContext = std::make_unique<wxGLContext>(this);
     SetBackgroundColour(*wxWHITE);
     appDir = *programDir;
-    decimalSep = GetUserDecimalSeparator();
+    decimalSep = vxplatform::GetUserDecimalSeparator();
 }
 
 vxWindow::~vxWindow()
@@ -231,7 +231,8 @@ bool vxWindow::CanChangeDocument()
 {
     if (process)
     {
-        vxMessageBox(_("SPICE simulator still running !"), _("Error"), wxOK | wxICON_ERROR, this);
+        vxplatform::vxMessageBox(_("SPICE simulator still running !"), _("Error"),
+                                 wxOK | wxICON_ERROR, this);
         return false;
     }
     resultStream.reset();

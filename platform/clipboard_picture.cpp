@@ -11,6 +11,9 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 
+namespace vxplatform
+{
+
 const char kSvgMimeType[] = "image/svg+xml";
 
 namespace
@@ -98,3 +101,5 @@ wxDataObject* MakeClipboardDataObject(const ClipboardPicture& picture)
         composite->Add(new wxBitmapDataObject(picture.bitmap), picture.svg.empty());
     return composite;
 }
+
+} // namespace vxplatform

@@ -14,6 +14,9 @@
 class WXDLLIMPEXP_FWD_CORE wxDC;
 class WXDLLIMPEXP_FWD_CORE wxDataObject;
 
+namespace vxplatform
+{
+
 /// The MIME type under which the vector form is offered.
 extern const char kSvgMimeType[];
 
@@ -38,3 +41,5 @@ bool ScreenAreaPicture(const wxRect& area, ClipboardPicture* picture);
 /// A new data object for wxClipboard::SetData (which takes ownership): the SVG as
 /// "image/svg+xml", preferred, when the picture has one, and the bitmap as an image.
 wxDataObject* MakeClipboardDataObject(const ClipboardPicture& picture);
+
+} // namespace vxplatform

@@ -5,6 +5,9 @@
 
 #include <cstdlib>
 
+namespace vxplatform
+{
+
 namespace
 {
 wxString s_override;
@@ -51,3 +54,5 @@ void SetDecimalSeparatorOverride(const wxString& separator)
 {
     s_override = separator;
 }
+
+} // namespace vxplatform

@@ -7,6 +7,9 @@
 
 #include <string>
 
+namespace vxplatform
+{
+
 /// The decimal separator of the user's locale; "." when the locale is unknown or not installed.
 /// Returns the override instead when one is set.
 wxString GetUserDecimalSeparator();
@@ -20,3 +23,5 @@ std::string UserNumericLocaleName();
 
 /// Makes GetUserDecimalSeparator return separator (tests); an empty text removes the override.
 void SetDecimalSeparatorOverride(const wxString& separator);
+
+} // namespace vxplatform

@@ -4,6 +4,9 @@
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 
+namespace vxplatform
+{
+
 namespace
 {
 // The library's own dialogs.
@@ -86,3 +89,5 @@ int vxGetSingleChoiceIndex(const wxString& message, const wxString& caption,
     prompt.initialSelection = initialSelection;
     return Handler().SelectChoice(prompt);
 }
+
+} // namespace vxplatform

@@ -11,6 +11,9 @@
 
 class WXDLLIMPEXP_FWD_CORE wxWindow;
 
+namespace vxplatform
+{
+
 /// A message box, with the arguments of wxMessageBox.
 struct MessagePrompt
 {
@@ -92,3 +95,5 @@ int vxGetSingleChoiceIndex(const wxString& message, const wxString& caption,
                            const wxArrayString& choices, wxWindow* parent, int x = wxDefaultCoord,
                            int y = wxDefaultCoord, bool centre = true, int width = wxCHOICE_WIDTH,
                            int height = wxCHOICE_HEIGHT, int initialSelection = 0);
+
+} // namespace vxplatform

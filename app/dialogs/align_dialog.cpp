@@ -185,14 +185,14 @@ void AlignDlg::OnOK(wxCommandEvent& /*event*/)
 {
     if (!InModel(m_model, m_reference))
     {
-        vxMessageBox(_("Reference element not selected !"), _("Error"), wxOK | wxICON_EXCLAMATION,
-                     this);
+        vxplatform::vxMessageBox(_("Reference element not selected !"), _("Error"),
+                                 wxOK | wxICON_EXCLAMATION, this);
         return;
     }
     if (!InModel(m_model, m_alignElement))
     {
-        vxMessageBox(_("No element to align selected !"), _("Error"), wxOK | wxICON_EXCLAMATION,
-                     this);
+        vxplatform::vxMessageBox(_("No element to align selected !"), _("Error"),
+                                 wxOK | wxICON_EXCLAMATION, this);
         return;
     }
 

@@ -76,8 +76,8 @@ void VxDistanceDlg::OnOK(wxCommandEvent& /*event*/)
     {
         if (!ReadLimit(PointText(m_limit[axis]->GetValue(), canvas), Component(typed, axis)))
         {
-            vxMessageBox(_("Distances must be numbers !"), _("Error"), wxOK | wxICON_EXCLAMATION,
-                         this);
+            vxplatform::vxMessageBox(_("Distances must be numbers !"), _("Error"),
+                                     wxOK | wxICON_EXCLAMATION, this);
             m_limit[axis]->SetFocus();
             return;
         }
@@ -96,14 +96,15 @@ void VxDistanceDlg::OnOK(wxCommandEvent& /*event*/)
         }
         if (mask == 0)
             break;
-        const int answer = vxMessageBox(PairMessage(*m_model, i, j, mask), _("Distance found"),
-                                        wxYES_NO | wxCANCEL, this);
+        const int answer = vxplatform::vxMessageBox(PairMessage(*m_model, i, j, mask),
+                                                    _("Distance found"), wxYES_NO | wxCANCEL, this);
         if (answer == wxCANCEL)
             break;
         if (answer == wxYES)
         {
-            const bool moveOthers = vxMessageBox(_("Move other elements ?"), _("Move element"),
-                                                 wxYES_NO, nullptr) == wxYES;
+            const bool moveOthers =
+                vxplatform::vxMessageBox(_("Move other elements ?"), _("Move element"), wxYES_NO,
+                                         nullptr) == wxYES;
             m_model->CloseGap(i, j, limits, moveOthers);
             moved = true;
         }

@@ -140,13 +140,14 @@ void TElementDlg::OnOK(wxCommandEvent& /*event*/)
 
     if (!IsPositive(dimensions.x) || !IsPositive(dimensions.y) || !IsPositive(dimensions.z))
     {
-        vxMessageBox(_("Dimensions must be > 0 !"), _("Error"), wxOK | wxICON_EXCLAMATION, this);
+        vxplatform::vxMessageBox(_("Dimensions must be > 0 !"), _("Error"),
+                                 wxOK | wxICON_EXCLAMATION, this);
         return;
     }
     if (!IsPositive(conductivity) || !IsPositive(heatCapacity) || !IsPositive(density))
     {
-        vxMessageBox(_("Material properties must be > 0 !"), _("Error"), wxOK | wxICON_EXCLAMATION,
-                     this);
+        vxplatform::vxMessageBox(_("Material properties must be > 0 !"), _("Error"),
+                                 wxOK | wxICON_EXCLAMATION, this);
         return;
     }
 

@@ -70,8 +70,8 @@ TMatSelDlg::TMatSelDlg(wxWindow* parent, wxWindowID id, wxString* path, double* 
     std::ifstream in;
     if (!OpenMaterialFile(*m_path, in))
     {
-        vxMessageBox(_("Material property file not found !"), *m_path, wxOK | wxICON_EXCLAMATION,
-                     this);
+        vxplatform::vxMessageBox(_("Material property file not found !"), *m_path,
+                                 wxOK | wxICON_EXCLAMATION, this);
         m_fileMissing = true;
         return;
     }

@@ -106,9 +106,9 @@ void VxOptDlg::OnSpiceType(wxCommandEvent& /*event*/)
 void VxOptDlg::OnBrowseSpice(wxCommandEvent& /*event*/)
 {
     // Programs on this platform have no extension of their own: every file is offered.
-    const wxString path =
-        vxFileSelector(_("Search SPICE"), wxEmptyString, wxEmptyString, wxEmptyString,
-                       wxFileSelectorDefaultWildcardStr, wxFD_OPEN | wxFD_FILE_MUST_EXIST, this);
+    const wxString path = vxplatform::vxFileSelector(
+        _("Search SPICE"), wxEmptyString, wxEmptyString, wxEmptyString,
+        wxFileSelectorDefaultWildcardStr, wxFD_OPEN | wxFD_FILE_MUST_EXIST, this);
     if (!path.empty())
         spicePath->ChangeValue(path);
 }
@@ -116,8 +116,8 @@ void VxOptDlg::OnBrowseSpice(wxCommandEvent& /*event*/)
 void VxOptDlg::OnBrowseMaterials(wxCommandEvent& /*event*/)
 {
     const wxString path =
-        vxFileSelector(_("Search material property file"), wxEmptyString, "vexal.txt", "txt",
-                       "*.txt", wxFD_OPEN | wxFD_FILE_MUST_EXIST, this);
+        vxplatform::vxFileSelector(_("Search material property file"), wxEmptyString, "vexal.txt",
+                                   "txt", "*.txt", wxFD_OPEN | wxFD_FILE_MUST_EXIST, this);
     if (!path.empty())
         materialPath->ChangeValue(path);
 }
@@ -159,8 +159,8 @@ void vxWindow::OnOptions(wxCommandEvent& /*event*/)
         if (!(gridTolerance >= 0.0001 && gridTolerance <= 1000.0))
         {
             gridTolerance = 0.01;
-            vxMessageBox(_("Invalid value for grid !\nValues reset to default."), _("Error"),
-                         wxOK | wxICON_EXCLAMATION, this);
+            vxplatform::vxMessageBox(_("Invalid value for grid !\nValues reset to default."),
+                                     _("Error"), wxOK | wxICON_EXCLAMATION, this);
         }
         Invalidate(true);
     }

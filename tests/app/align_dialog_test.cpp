@@ -177,7 +177,7 @@ TEST_F(AlignDialog, MissingElementsAreReportedAndNothingMoves)
     ASSERT_EQ(prompts.messages.size(), 2u);
     EXPECT_EQ(prompts.messages[0].message, "Reference element not selected !");
     EXPECT_EQ(prompts.messages[1].message, "No element to align selected !");
-    for (const MessagePrompt& message : prompts.messages)
+    for (const vxplatform::MessagePrompt& message : prompts.messages)
     {
         EXPECT_EQ(message.caption, "Error");
         EXPECT_EQ(message.style, wxOK | wxICON_EXCLAMATION);

@@ -143,7 +143,7 @@ TEST_F(FrameFixture, OpenSaveRoundTrip)
     prompts.fileAnswers.push_back(Path("plate"));
     Command(wxID_SAVE);
     ASSERT_EQ(prompts.files.size(), 1u);
-    const FilePrompt& save = prompts.files[0];
+    const vxplatform::FilePrompt& save = prompts.files[0];
     EXPECT_EQ(save.message, "Save file");
     EXPECT_EQ(save.defaultPath, "");
     EXPECT_EQ(save.defaultFile, "Unnamed");
@@ -165,7 +165,7 @@ TEST_F(FrameFixture, OpenSaveRoundTrip)
     prompts.fileAnswers.push_back(Path("plate.vxl"));
     Command(wxID_OPEN);
     ASSERT_EQ(prompts.files.size(), 2u);
-    const FilePrompt& open = prompts.files[1];
+    const vxplatform::FilePrompt& open = prompts.files[1];
     EXPECT_EQ(open.message, "Open file");
     EXPECT_EQ(open.defaultFile, "Unnamed");
     EXPECT_EQ(open.defaultExtension, "vxl");
@@ -625,7 +625,7 @@ TEST_F(FrameFixture, AboutBox)
     Start();
     Command(wxID_ABOUT);
     ASSERT_EQ(prompts.messages.size(), 1u);
-    const MessagePrompt& about = prompts.messages[0];
+    const vxplatform::MessagePrompt& about = prompts.messages[0];
     EXPECT_EQ(about.caption, "About Vexal");
     EXPECT_EQ(about.style, wxOK | wxICON_INFORMATION);
     EXPECT_EQ(about.parent, frame);

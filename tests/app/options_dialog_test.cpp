@@ -304,12 +304,12 @@ TEST_F(OptionsFixture, BrowseButtonsReplaceTheTextOnlyWhenAFileIsChosen)
             PressButton(d, wxID_OK);
         });
     ASSERT_EQ(prompts.files.size(), 4u);
-    const FilePrompt& spice = prompts.files[0];
+    const vxplatform::FilePrompt& spice = prompts.files[0];
     EXPECT_EQ(spice.message, "Search SPICE");
     // Programs here have no extension: every file is offered.
     EXPECT_EQ(spice.wildcard, "*");
     EXPECT_EQ(spice.flags, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    const FilePrompt& materials = prompts.files[2];
+    const vxplatform::FilePrompt& materials = prompts.files[2];
     EXPECT_EQ(materials.message, "Search material property file");
     EXPECT_EQ(materials.defaultFile, "vexal.txt");
     EXPECT_EQ(materials.defaultExtension, "txt");

@@ -553,9 +553,9 @@ TEST_F(RenderFixture, CopyOffersSvgAndBitmapIn2DAndTheScreenAreaInOpenGL)
 
     if (!wxTheClipboard->Open())
         GTEST_SKIP() << "no clipboard on this display";
-    const bool hasSvg = wxTheClipboard->IsSupported(wxDataFormat(kSvgMimeType));
+    const bool hasSvg = wxTheClipboard->IsSupported(wxDataFormat(vxplatform::kSvgMimeType));
     const bool hasBitmap = wxTheClipboard->IsSupported(wxDF_BITMAP);
-    wxCustomDataObject svgData{wxDataFormat(kSvgMimeType)};
+    wxCustomDataObject svgData{wxDataFormat(vxplatform::kSvgMimeType)};
     const bool gotSvg = hasSvg && wxTheClipboard->GetData(svgData);
     wxBitmapDataObject bitmapData;
     const bool gotBitmap = hasBitmap && wxTheClipboard->GetData(bitmapData);
@@ -587,7 +587,7 @@ TEST_F(RenderFixture, CopyOffersSvgAndBitmapIn2DAndTheScreenAreaInOpenGL)
     canvas->model.ToggleOpenGL();
     canvas->OnCopy(copy);
     ASSERT_TRUE(wxTheClipboard->Open());
-    const bool hasScreenSvg = wxTheClipboard->IsSupported(wxDataFormat(kSvgMimeType));
+    const bool hasScreenSvg = wxTheClipboard->IsSupported(wxDataFormat(vxplatform::kSvgMimeType));
     wxBitmapDataObject screenData;
     const bool gotScreen = wxTheClipboard->GetData(screenData);
     wxTheClipboard->Close();

@@ -261,7 +261,7 @@ TEST_F(SimulationFixture, DocumentWithoutANameMustBeSavedFirst)
     Command(XRCID("IDS_NETZLISTE"));
 
     ASSERT_EQ(prompts.messages.size(), 2u);
-    for (const MessagePrompt& m : prompts.messages)
+    for (const vxplatform::MessagePrompt& m : prompts.messages)
     {
         EXPECT_EQ(m.message, "File must be saved first !");
         EXPECT_EQ(m.caption, "Error");
@@ -399,7 +399,7 @@ void CheckWholeRun(SimulationFixture& f, const std::string& document, const char
 {
     f.StartSimulation();
     ASSERT_GE(f.prompts.messages.size(), 1u);
-    const MessagePrompt& question = f.prompts.messages[0];
+    const vxplatform::MessagePrompt& question = f.prompts.messages[0];
     const std::string base = document.substr(0, document.size() - 4);
     EXPECT_EQ(question.caption, wxString::FromUTF8(base + ".cir"));
     EXPECT_EQ(question.style, wxYES_NO | wxICON_QUESTION);
@@ -430,7 +430,7 @@ void CheckWholeRun(SimulationFixture& f, const std::string& document, const char
     f.prompts.choiceAnswers.push_back(3);
     f.Command(XRCID("IDS_SELTIME"));
     ASSERT_EQ(f.prompts.choices.size(), 1u);
-    const ChoicePrompt& list = f.prompts.choices[0];
+    const vxplatform::ChoicePrompt& list = f.prompts.choices[0];
     EXPECT_EQ(list.message, "Select time");
     EXPECT_EQ(list.caption, "Time points");
     ASSERT_EQ(list.choices.size(), static_cast<size_t>(points));

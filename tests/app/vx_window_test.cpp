@@ -47,7 +47,7 @@ struct CanvasFixture : testing::Test
         canvas->process = nullptr;
         frame->Destroy();
         Pump();
-        SetDecimalSeparatorOverride(wxEmptyString);
+        vxplatform::SetDecimalSeparatorOverride(wxEmptyString);
     }
     // A second canvas in a second frame, as at the next start of the program.
     std::pair<TestFrame*, vxWindow*> NextStart()
@@ -114,7 +114,7 @@ TEST_F(CanvasFixture, ConstructionDefaults)
 
 TEST_F(CanvasFixture, DecimalSeparatorComesFromThePlatform)
 {
-    SetDecimalSeparatorOverride(",");
+    vxplatform::SetDecimalSeparatorOverride(",");
     auto [nextFrame, nextCanvas] = NextStart();
     EXPECT_EQ(nextCanvas->decimalSep, ",");
     nextFrame->Destroy();
@@ -173,7 +173,7 @@ TEST_F(CanvasFixture, FirstStartDefaults)
 
 TEST_F(CanvasFixture, SettingsRoundTrip)
 {
-    SetDecimalSeparatorOverride(",");
+    vxplatform::SetDecimalSeparatorOverride(",");
     canvas->decimalSep = ",";
     wxFileHistory history(9, wxID_FILE1);
     history.AddFileToHistory("/data/one.vxl");

@@ -63,8 +63,8 @@ std::string DataFor(const wxDataObject& object, const wxDataFormat& format)
 TEST(ClipboardPicture, RecordsTheSameDrawingAsSvgAndBitmap)
 {
     std::vector<std::string> targets;
-    ClipboardPicture picture;
-    ASSERT_TRUE(RecordClipboardPicture(
+    vxplatform::ClipboardPicture picture;
+    ASSERT_TRUE(vxplatform::RecordClipboardPicture(
         wxSize(120, 80),
         [&](wxDC* dc)
         {
@@ -92,8 +92,8 @@ TEST(ClipboardPicture, RecordsTheSameDrawingAsSvgAndBitmap)
 
 TEST(ClipboardPicture, SvgHasThePictureSize)
 {
-    ClipboardPicture picture;
-    ASSERT_TRUE(RecordClipboardPicture(wxSize(321, 123), DrawSample, &picture));
+    vxplatform::ClipboardPicture picture;
+    ASSERT_TRUE(vxplatform::RecordClipboardPicture(wxSize(321, 123), DrawSample, &picture));
     bool ok = false;
     const wxXmlDocument document = ParseSvg(picture.svg, &ok);
     ASSERT_TRUE(ok);
@@ -116,24 +116,24 @@ TEST(ClipboardPicture, EmptySizeGivesNoPicture)
     {
         SCOPED_TRACE(c.name);
         int calls = 0;
-        ClipboardPicture picture;
+        vxplatform::ClipboardPicture picture;
         picture.svg = "left over";
-        EXPECT_FALSE(RecordClipboardPicture(
+        EXPECT_FALSE(vxplatform::RecordClipboardPicture(
             c.size, [&](wxDC*) { ++calls; }, &picture));
         EXPECT_EQ(calls, 0);
         EXPECT_TRUE(picture.svg.empty());
         EXPECT_FALSE(picture.bitmap.IsOk());
-        EXPECT_FALSE(ScreenAreaPicture(wxRect(wxPoint(0, 0), c.size), &picture));
+        EXPECT_FALSE(vxplatform::ScreenAreaPicture(wxRect(wxPoint(0, 0), c.size), &picture));
     }
 }
 
 TEST(ClipboardPicture, DataObjectOffersSvgFirstAndPngOfTheSameSize)
 {
-    ClipboardPicture picture;
-    ASSERT_TRUE(RecordClipboardPicture(wxSize(150, 90), DrawSample, &picture));
-    std::unique_ptr<wxDataObject> object(MakeClipboardDataObject(picture));
+    vxplatform::ClipboardPicture picture;
+    ASSERT_TRUE(vxplatform::RecordClipboardPicture(wxSize(150, 90), DrawSample, &picture));
+    std::unique_ptr<wxDataObject> object(vxplatform::MakeClipboardDataObject(picture));
 
-    const wxDataFormat svgFormat(kSvgMimeType);
+    const wxDataFormat svgFormat(vxplatform::kSvgMimeType);
     EXPECT_EQ(object->GetFormatCount(wxDataObject::Get), 2u);
     EXPECT_EQ(object->GetPreferredFormat(wxDataObject::Get), svgFormat);
     EXPECT_TRUE(object->IsSupported(wxDataFormat(wxDF_BITMAP), wxDataObject::Get));
@@ -151,18 +151,18 @@ TEST(ClipboardPicture, DataObjectOffersSvgFirstAndPngOfTheSameSize)
 
 TEST(ClipboardPicture, BitmapAloneIsOfferedAsImageOnly)
 {
-    ClipboardPicture picture;
+    vxplatform::ClipboardPicture picture;
     picture.bitmap = wxBitmap(30, 20, 24);
-    std::unique_ptr<wxDataObject> object(MakeClipboardDataObject(picture));
+    std::unique_ptr<wxDataObject> object(vxplatform::MakeClipboardDataObject(picture));
     EXPECT_EQ(object->GetFormatCount(wxDataObject::Get), 1u);
     EXPECT_EQ(object->GetPreferredFormat(wxDataObject::Get), wxDataFormat(wxDF_BITMAP));
-    EXPECT_FALSE(object->IsSupported(wxDataFormat(kSvgMimeType), wxDataObject::Get));
+    EXPECT_FALSE(object->IsSupported(wxDataFormat(vxplatform::kSvgMimeType), wxDataObject::Get));
 }
 
 TEST(ClipboardPicture, ScreenAreaIsABitmapOfThatSize)
 {
-    ClipboardPicture picture;
-    ASSERT_TRUE(ScreenAreaPicture(wxRect(10, 20, 64, 48), &picture));
+    vxplatform::ClipboardPicture picture;
+    ASSERT_TRUE(vxplatform::ScreenAreaPicture(wxRect(10, 20, 64, 48), &picture));
     EXPECT_TRUE(picture.svg.empty());
     ASSERT_TRUE(picture.bitmap.IsOk());
     EXPECT_EQ(picture.bitmap.GetSize(), wxSize(64, 48));

@@ -35,23 +35,23 @@ TEST(DecimalSeparatorTest, LocaleNameFollowsTheEnvironmentOrder)
         ScopedEnv all("LC_ALL", c.all);
         ScopedEnv numeric("LC_NUMERIC", c.numeric);
         ScopedEnv lang("LANG", c.lang);
-        EXPECT_EQ(UserNumericLocaleName(), c.expected);
+        EXPECT_EQ(vxplatform::UserNumericLocaleName(), c.expected);
     }
 }
 
 TEST(DecimalSeparatorTest, CLocaleUsesAPoint)
 {
-    EXPECT_EQ(DecimalSeparatorOfLocale("C"), ".");
-    EXPECT_EQ(DecimalSeparatorOfLocale("POSIX"), ".");
+    EXPECT_EQ(vxplatform::DecimalSeparatorOfLocale("C"), ".");
+    EXPECT_EQ(vxplatform::DecimalSeparatorOfLocale("POSIX"), ".");
     ScopedEnv all("LC_ALL", "C");
-    EXPECT_EQ(GetUserDecimalSeparator(), ".");
+    EXPECT_EQ(vxplatform::GetUserDecimalSeparator(), ".");
 }
 
 TEST(DecimalSeparatorTest, UnknownLocaleFallsBackToAPoint)
 {
-    EXPECT_EQ(DecimalSeparatorOfLocale("xx_NOWHERE.UTF-8"), "");
+    EXPECT_EQ(vxplatform::DecimalSeparatorOfLocale("xx_NOWHERE.UTF-8"), "");
     ScopedEnv all("LC_ALL", "xx_NOWHERE.UTF-8");
-    EXPECT_EQ(GetUserDecimalSeparator(), ".");
+    EXPECT_EQ(vxplatform::GetUserDecimalSeparator(), ".");
 }
 
 TEST(DecimalSeparatorTest, GermanLocaleUsesACommaWithoutTouchingTheProcessLocale)
@@ -60,11 +60,11 @@ TEST(DecimalSeparatorTest, GermanLocaleUsesACommaWithoutTouchingTheProcessLocale
     if (!german.Available())
         GTEST_SKIP() << "de_DE.UTF-8 is not installed and cannot be built";
     const std::string before = std::setlocale(LC_NUMERIC, nullptr);
-    EXPECT_EQ(DecimalSeparatorOfLocale(german.Name()), ",");
+    EXPECT_EQ(vxplatform::DecimalSeparatorOfLocale(german.Name()), ",");
     {
         ScopedEnv all("LC_ALL", nullptr);
         ScopedEnv numeric("LC_NUMERIC", german.Name());
-        EXPECT_EQ(GetUserDecimalSeparator(), ",");
+        EXPECT_EQ(vxplatform::GetUserDecimalSeparator(), ",");
     }
     EXPECT_EQ(std::setlocale(LC_NUMERIC, nullptr), before);
     char text[32];
@@ -75,8 +75,8 @@ TEST(DecimalSeparatorTest, GermanLocaleUsesACommaWithoutTouchingTheProcessLocale
 TEST(DecimalSeparatorTest, OverrideWinsUntilCleared)
 {
     ScopedEnv all("LC_ALL", "C");
-    SetDecimalSeparatorOverride(",");
-    EXPECT_EQ(GetUserDecimalSeparator(), ",");
-    SetDecimalSeparatorOverride("");
-    EXPECT_EQ(GetUserDecimalSeparator(), ".");
+    vxplatform::SetDecimalSeparatorOverride(",");
+    EXPECT_EQ(vxplatform::GetUserDecimalSeparator(), ",");
+    vxplatform::SetDecimalSeparatorOverride("");
+    EXPECT_EQ(vxplatform::GetUserDecimalSeparator(), ".");
 }

@@ -13,10 +13,11 @@ TEST(PromptsTest, MessageBoxesAreRecordedAndAnswered)
 {
     ScopedScriptedPrompter prompter;
     prompter.messageAnswers = {wxYES, wxCANCEL};
-    EXPECT_EQ(vxMessageBox("Save changes ?", "doc.vxl", wxYES_NO | wxCANCEL | wxICON_QUESTION),
+    EXPECT_EQ(vxplatform::vxMessageBox("Save changes ?", "doc.vxl",
+                                       wxYES_NO | wxCANCEL | wxICON_QUESTION),
               wxYES);
-    EXPECT_EQ(vxMessageBox("Again ?", "doc.vxl", wxYES_NO | wxCANCEL), wxCANCEL);
-    EXPECT_EQ(vxMessageBox("Couldn't close file!"), wxOK);
+    EXPECT_EQ(vxplatform::vxMessageBox("Again ?", "doc.vxl", wxYES_NO | wxCANCEL), wxCANCEL);
+    EXPECT_EQ(vxplatform::vxMessageBox("Couldn't close file!"), wxOK);
     ASSERT_EQ(prompter.messages.size(), 3u);
     EXPECT_EQ(prompter.messages[0].message, "Save changes ?");
     EXPECT_EQ(prompter.messages[0].caption, "doc.vxl");
@@ -31,13 +32,14 @@ TEST(PromptsTest, FileSelectorsAreRecordedAndAnswered)
 {
     ScopedScriptedPrompter prompter;
     prompter.fileAnswers = {"/tmp/a.vxl"};
-    EXPECT_EQ(vxFileSelector("Open file", "", "Unnamed", "vxl",
-                             "Vexal Files (*.vxl)|*.vxl|All Files (*.*)|*.*",
-                             wxFD_OPEN | wxFD_FILE_MUST_EXIST, nullptr),
+    EXPECT_EQ(vxplatform::vxFileSelector("Open file", "", "Unnamed", "vxl",
+                                         "Vexal Files (*.vxl)|*.vxl|All Files (*.*)|*.*",
+                                         wxFD_OPEN | wxFD_FILE_MUST_EXIST, nullptr),
               "/tmp/a.vxl");
-    EXPECT_EQ(vxFileSelector("Save file", "", "x", "vxl", "*.vxl", wxFD_SAVE, nullptr), "");
+    EXPECT_EQ(vxplatform::vxFileSelector("Save file", "", "x", "vxl", "*.vxl", wxFD_SAVE, nullptr),
+              "");
     ASSERT_EQ(prompter.files.size(), 2u);
-    const FilePrompt& open = prompter.files[0];
+    const vxplatform::FilePrompt& open = prompter.files[0];
     EXPECT_EQ(open.message, "Open file");
     EXPECT_EQ(open.defaultPath, "");
     EXPECT_EQ(open.defaultFile, "Unnamed");
@@ -54,12 +56,12 @@ TEST(PromptsTest, ChoicesAreRecordedAndAnswered)
     times.Add("0,1");
     times.Add("0,2");
     times.Add("0,3");
-    EXPECT_EQ(vxGetSingleChoiceIndex("Select time", "Time points", times, nullptr, wxDefaultCoord,
-                                     wxDefaultCoord, true, 200, 150, 0),
+    EXPECT_EQ(vxplatform::vxGetSingleChoiceIndex("Select time", "Time points", times, nullptr,
+                                                 wxDefaultCoord, wxDefaultCoord, true, 200, 150, 0),
               2);
-    EXPECT_EQ(vxGetSingleChoiceIndex("Again", "Time points", times, nullptr), -1);
+    EXPECT_EQ(vxplatform::vxGetSingleChoiceIndex("Again", "Time points", times, nullptr), -1);
     ASSERT_EQ(prompter.choices.size(), 2u);
-    const ChoicePrompt& first = prompter.choices[0];
+    const vxplatform::ChoicePrompt& first = prompter.choices[0];
     EXPECT_EQ(first.message, "Select time");
     EXPECT_EQ(first.caption, "Time points");
     EXPECT_EQ(first.choices, times);
@@ -72,14 +74,14 @@ TEST(PromptsTest, ChoicesAreRecordedAndAnswered)
 TEST(PromptsTest, ScopedHandlersNestAndRestore)
 {
     ScriptedPrompter outer;
-    ScopedPromptHandler installOuter(&outer);
+    vxplatform::ScopedPromptHandler installOuter(&outer);
     {
         ScopedScriptedPrompter inner;
-        vxMessageBox("inner");
+        vxplatform::vxMessageBox("inner");
         EXPECT_EQ(inner.messages.size(), 1u);
     }
-    vxMessageBox("outer");
+    vxplatform::vxMessageBox("outer");
     ASSERT_EQ(outer.messages.size(), 1u);
     EXPECT_EQ(outer.messages[0].message, "outer");
-    EXPECT_EQ(SetPromptHandler(&outer), &outer);
+    EXPECT_EQ(vxplatform::SetPromptHandler(&outer), &outer);
 }

@@ -1,6 +1,6 @@
 #include "scripted_prompter.h"
 
-int ScriptedPrompter::ShowMessage(const MessagePrompt& prompt)
+int ScriptedPrompter::ShowMessage(const vxplatform::MessagePrompt& prompt)
 {
     messages.push_back(prompt);
     if (messageAnswers.empty())
@@ -10,7 +10,7 @@ int ScriptedPrompter::ShowMessage(const MessagePrompt& prompt)
     return answer;
 }
 
-wxString ScriptedPrompter::SelectFile(const FilePrompt& prompt)
+wxString ScriptedPrompter::SelectFile(const vxplatform::FilePrompt& prompt)
 {
     files.push_back(prompt);
     if (fileAnswers.empty())
@@ -20,7 +20,7 @@ wxString ScriptedPrompter::SelectFile(const FilePrompt& prompt)
     return answer;
 }
 
-int ScriptedPrompter::SelectChoice(const ChoicePrompt& prompt)
+int ScriptedPrompter::SelectChoice(const vxplatform::ChoicePrompt& prompt)
 {
     choices.push_back(prompt);
     if (choiceAnswers.empty())

@@ -7,16 +7,16 @@
 #include <deque>
 #include <vector>
 
-class ScriptedPrompter : public PromptHandler
+class ScriptedPrompter : public vxplatform::PromptHandler
 {
 public:
-    int ShowMessage(const MessagePrompt& prompt) override;
-    wxString SelectFile(const FilePrompt& prompt) override;
-    int SelectChoice(const ChoicePrompt& prompt) override;
+    int ShowMessage(const vxplatform::MessagePrompt& prompt) override;
+    wxString SelectFile(const vxplatform::FilePrompt& prompt) override;
+    int SelectChoice(const vxplatform::ChoicePrompt& prompt) override;
 
-    std::vector<MessagePrompt> messages;
-    std::vector<FilePrompt> files;
-    std::vector<ChoicePrompt> choices;
+    std::vector<vxplatform::MessagePrompt> messages;
+    std::vector<vxplatform::FilePrompt> files;
+    std::vector<vxplatform::ChoicePrompt> choices;
 
     std::deque<int> messageAnswers;
     std::deque<wxString> fileAnswers;
@@ -32,5 +32,5 @@ public:
     ScopedScriptedPrompter() : m_install(this) {}
 
 private:
-    ScopedPromptHandler m_install;
+    vxplatform::ScopedPromptHandler m_install;
 };
