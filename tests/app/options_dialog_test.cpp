@@ -74,28 +74,13 @@ void ChooseType(wxDialog& d, int row)
     choice->GetEventHandler()->ProcessEvent(event);
 }
 
-struct OptionsFixture : testing::Test
+struct OptionsFixture : AppFixture
 {
-    void SetUp() override
-    {
-        std::remove(SettingsFile().c_str());
-        started = std::make_unique<StartedApp>(std::vector<wxString>{
-            wxString::FromUTF8(MakeProgramDir(programDir, false) + "/vexal")});
-        frame = started->frame();
-        ASSERT_NE(frame, nullptr);
-        canvas = frame->canvas;
-    }
-
-    void TearDown() override { started.reset(); }
-
     // Opens the options dialog; action works it from inside its modal loop.
     void Options(std::function<void(wxDialog&)> action)
     {
         WhenModalOpens(std::move(action));
-        wxCommandEvent event(wxEVT_MENU, XRCID("IDS_OPTIONS"));
-        event.SetEventObject(frame->GetMenuBar()->GetMenu(0));
-        frame->HandleWindowEvent(event);
-        Pump();
+        Command("IDS_OPTIONS");
     }
 
     // Some loaded results: one node, three points.
@@ -111,12 +96,7 @@ struct OptionsFixture : testing::Test
         ASSERT_EQ(canvas->model.results.GetValueCount(), 2);
     }
 
-    ScopedScriptedPrompter prompts;
-    ScratchDir programDir;
     ScratchDir scratch;
-    std::unique_ptr<StartedApp> started;
-    MyFrame* frame = nullptr;
-    vxWindow* canvas = nullptr;
 };
 
 } // namespace

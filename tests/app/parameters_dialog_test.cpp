@@ -30,27 +30,12 @@ wxTextCtrl* Text(wxDialog& d, const char* name)
     return XRCCTRL(d, name, wxTextCtrl);
 }
 
-struct ParametersFixture : testing::Test
+struct ParametersFixture : AppFixture
 {
-    void SetUp() override
-    {
-        std::remove(SettingsFile().c_str());
-        started = std::make_unique<StartedApp>(std::vector<wxString>{
-            wxString::FromUTF8(MakeProgramDir(programDir, false) + "/vexal")});
-        frame = started->frame();
-        ASSERT_NE(frame, nullptr);
-        canvas = frame->canvas;
-    }
-
-    void TearDown() override { started.reset(); }
-
     void Parameters(std::function<void(wxDialog&)> action)
     {
         WhenModalOpens(std::move(action));
-        wxCommandEvent event(wxEVT_MENU, XRCID("IDS_PARAMETER"));
-        event.SetEventObject(frame->GetMenuBar()->GetMenu(0));
-        frame->HandleWindowEvent(event);
-        Pump();
+        Command("IDS_PARAMETER");
     }
 
     // The nine texts the dialog shows, in table order.
@@ -78,12 +63,7 @@ struct ParametersFixture : testing::Test
             });
     }
 
-    ScopedScriptedPrompter prompts;
-    ScratchDir programDir;
     ScratchDir scratch;
-    std::unique_ptr<StartedApp> started;
-    MyFrame* frame = nullptr;
-    vxWindow* canvas = nullptr;
 };
 
 } // namespace

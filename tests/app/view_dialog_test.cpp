@@ -70,27 +70,10 @@ void Press(wxDialog& dialog, int id)
     button->ProcessWindowEvent(click);
 }
 
-struct ViewDialog : testing::Test
+struct ViewDialog : AppFixture
 {
-    void SetUp() override
-    {
-        const std::string dir = MakeProgramDir(programDir, false);
-        started =
-            std::make_unique<StartedApp>(std::vector<wxString>{wxString::FromUTF8(dir + "/vexal")});
-        frame = started->frame();
-        ASSERT_NE(frame, nullptr);
-        canvas = frame->canvas;
-    }
-    void TearDown() override { started.reset(); }
-
     // The command as the View menu sends it; the dialog is gone when it returns.
-    void OpenViewOptions()
-    {
-        wxCommandEvent event(wxEVT_MENU, XRCID("IDS_VIEWOPTS"));
-        event.SetEventObject(frame->GetMenuBar());
-        frame->HandleWindowEvent(event);
-        Pump();
-    }
+    void OpenViewOptions() { Command("IDS_VIEWOPTS"); }
     void SetModel(int x, int y, int z, int maximum)
     {
         TModel& model = canvas->model;
@@ -112,12 +95,7 @@ struct ViewDialog : testing::Test
         return false;
     }
 
-    ScopedScriptedPrompter prompts;
-    ScratchDir programDir;
     ScratchDir scratch;
-    std::unique_ptr<StartedApp> started;
-    MyFrame* frame = nullptr;
-    vxWindow* canvas = nullptr;
 };
 
 struct TextCase
