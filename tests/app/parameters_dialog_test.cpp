@@ -10,8 +10,8 @@
 #include <wx/xrc/xmlres.h>
 
 #include "app_test_support.h"
+#include "dialog_driver.h"
 #include "main_frame.h"
-#include "modal_driver.h"
 #include "parameters_dialog.h"
 #include "scripted_prompter.h"
 #include "vx_window.h"
@@ -32,9 +32,10 @@ wxTextCtrl* Text(wxDialog& d, const char* name)
 
 struct ParametersFixture : AppFixture
 {
-    void Parameters(std::function<void(wxDialog&)> action)
+    void Parameters(DialogDriver::Action action)
     {
-        WhenModalOpens(std::move(action));
+        DialogDriver driver;
+        driver.Then(std::move(action));
         Command("IDS_PARAMETER");
     }
 
@@ -47,7 +48,7 @@ struct ParametersFixture : AppFixture
             {
                 for (const char* name : kControls)
                     texts.push_back(Text(d, name)->GetValue());
-                PressButton(d, wxID_CANCEL);
+                Press(d, wxID_CANCEL);
             });
         return texts;
     }
@@ -59,7 +60,7 @@ struct ParametersFixture : AppFixture
             [&](wxDialog& d)
             {
                 Text(d, control)->ChangeValue(text);
-                PressButton(d, wxID_OK);
+                Press(d, wxID_OK);
             });
     }
 
@@ -120,7 +121,7 @@ TEST_F(ParametersFixture, ValuesAreTakenBackWithTheirRangeRules)
             Text(d, "IDS_AMBTEMP")->ChangeValue("-12.5");
             Text(d, "IDS_PRINTSTEP")->ChangeValue("1m");
             Text(d, "IDS_FINALTIME")->ChangeValue("2");
-            PressButton(d, wxID_OK);
+            Press(d, wxID_OK);
         });
     EXPECT_DOUBLE_EQ(canvas->model.GridSpacing()->y, 2.5);
     EXPECT_DOUBLE_EQ(canvas->model.GridSpacing()->z, 0.25);
@@ -138,7 +139,7 @@ TEST_F(ParametersFixture, TimeRangeWithoutABlankIsAllStep)
     const std::vector<wxString> shown = Shown();
     EXPECT_EQ(shown[0], "5m");
     EXPECT_EQ(shown[1], "");
-    Parameters([&](wxDialog& d) { PressButton(d, wxID_OK); });
+    Parameters([&](wxDialog& d) { Press(d, wxID_OK); });
     EXPECT_EQ(canvas->model.timeRange, "5m ");
 }
 
@@ -158,7 +159,7 @@ TEST_F(ParametersFixture, DecimalCommaBothWays)
         [&](wxDialog& d)
         {
             Text(d, "IDS_Y")->ChangeValue("0,25");
-            PressButton(d, wxID_OK);
+            Press(d, wxID_OK);
         });
     EXPECT_EQ(canvas->model.timeRange, "0.5m 1.5");
     EXPECT_DOUBLE_EQ(canvas->model.GridSpacing()->x, 0.5);
@@ -182,7 +183,7 @@ TEST_F(ParametersFixture, OkDropsResultsAndMarksModifiedCancelLeavesEverything)
         {
             Text(d, "IDS_X")->ChangeValue("3");
             Text(d, "IDS_PRINTSTEP")->ChangeValue("7m");
-            PressButton(d, wxID_CANCEL);
+            Press(d, wxID_CANCEL);
         });
     EXPECT_DOUBLE_EQ(canvas->model.GridSpacing()->x, 1.0);
     EXPECT_EQ(canvas->model.timeRange, "100u 1");
@@ -190,7 +191,7 @@ TEST_F(ParametersFixture, OkDropsResultsAndMarksModifiedCancelLeavesEverything)
     EXPECT_NE(canvas->resultStream, nullptr);
     EXPECT_FALSE(canvas->modified);
 
-    Parameters([&](wxDialog& d) { PressButton(d, wxID_OK); });
+    Parameters([&](wxDialog& d) { Press(d, wxID_OK); });
     EXPECT_EQ(canvas->model.timeRange, "100u 1");
     EXPECT_EQ(canvas->model.results.GetValueCount(), 0);
     EXPECT_EQ(canvas->resultStream, nullptr);
