@@ -4,6 +4,7 @@
 
 #include <wx/listbox.h>
 
+#include "app_test_support.h"
 #include "dialog_driver.h"
 #include "dialogs/align_dialog.h"
 #include "model.h"

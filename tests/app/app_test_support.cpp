@@ -3,10 +3,17 @@
 #include <filesystem>
 #include <memory>
 
+#include <cstdio>
+
 #include <wx/app.h>
 #include <wx/evtloop.h>
+#include <wx/menu.h>
+#include <wx/toolbar.h>
+#include <wx/utils.h>
+#include <wx/xrc/xmlres.h>
 
 #include "main_frame.h"
+#include "model.h"
 #include "vexal_app.h"
 #include "vx_window.h"
 
@@ -70,6 +77,19 @@ std::string MakeProgramDir(const ScratchDir& dir, bool withGerman)
     return dir.Path();
 }
 
+TLayer* AddElement(TModel& model, const char* name, const TVector3& position,
+                   const TVector3& dimensions, double density)
+{
+    TLayer* element = model.AddElement();
+    element->name = name;
+    element->position = position;
+    element->dimensions = dimensions;
+    element->Lth = 0.4;
+    element->Cth = 385;
+    element->density = density;
+    return element;
+}
+
 StartedApp::StartedApp(const std::vector<wxString>& args)
     : m_app(nullptr), m_owned(true), m_previous(wxApp::GetInstance())
 {
@@ -130,6 +150,91 @@ StartedApp::~StartedApp()
         delete m_app;
     wxApp::SetInstance(static_cast<wxAppConsole*>(m_previous));
     Pump();
+}
+
+std::string AppFixture::Program(bool german)
+{
+    if (m_program.empty())
+        m_program = MakeProgramDir(programDir, german) + "/vexal";
+    return m_program;
+}
+
+void AppFixture::StartApp(bool german, const std::vector<wxString>& extra)
+{
+    std::remove(SettingsFile().c_str());
+    std::vector<wxString> args = {wxString::FromUTF8(Program(german))};
+    args.insert(args.end(), extra.begin(), extra.end());
+    started = std::make_unique<StartedApp>(args);
+    frame = started->frame();
+    ASSERT_NE(frame, nullptr);
+    canvas = frame->canvas;
+    ASSERT_NE(canvas, nullptr);
+}
+
+void AppFixture::DestroyOtherWindows()
+{
+    const std::vector<wxWindow*> windows(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
+    for (wxWindow* window : windows)
+        if (window != frame)
+            window->Destroy();
+}
+
+void AppFixture::ResizeCanvas(int w, int h)
+{
+    for (int round = 0; round < 3; ++round)
+    {
+        const wxSize now = canvas->GetClientSize();
+        const wxSize frameNow = frame->GetClientSize();
+        frame->SetClientSize(frameNow.x + w - now.x, frameNow.y + h - now.y);
+        for (int i = 0; i < 100 && !canvas->IsShownOnScreen(); ++i)
+        {
+            Pump();
+            wxMilliSleep(1);
+        }
+        Pump();
+        if (canvas->GetClientSize() == wxSize(w, h))
+            return;
+    }
+}
+
+void AppFixture::Command(int id, bool pump)
+{
+    wxCommandEvent event(wxEVT_MENU, id);
+    wxMenu* menu = nullptr;
+    if (frame->GetMenuBar()->FindItem(id, &menu) != nullptr)
+        event.SetEventObject(menu);
+    frame->HandleWindowEvent(event);
+    if (pump)
+        Pump();
+}
+
+void AppFixture::Command(const char* name)
+{
+    Command(XRCID(name));
+}
+
+bool AppFixture::MenuEnabled(int id)
+{
+    frame->DoMenuUpdates();
+    return frame->GetMenuBar()->IsEnabled(id);
+}
+
+bool AppFixture::Checked(const char* name, bool toolRequired)
+{
+    const int id = XRCID(name);
+    frame->DoMenuUpdates();
+    frame->GetToolBar()->UpdateWindowUI(wxUPDATE_UI_NONE);
+    const bool menu = frame->GetMenuBar()->IsChecked(id);
+    wxToolBarToolBase* tool = frame->GetToolBar()->FindById(id);
+    if (toolRequired)
+    {
+        EXPECT_NE(tool, nullptr) << name;
+    }
+    if (tool != nullptr && (toolRequired || tool->CanBeToggled()))
+    {
+        EXPECT_EQ(menu, frame->GetToolBar()->GetToolState(id)) << name;
+    }
+    return menu;
 }
 
 } // namespace vexal_test

@@ -1,16 +1,24 @@
 // Shared helpers of the application tests: a private home folder per test process, fresh
-// application objects started with a given command line, and event pumping.
+// application objects started with a given command line, event pumping, and the fixture of the
+// tests that work the started program through its frame.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <wx/string.h>
 
 #include "scratch_dir.h"
+#include "scripted_prompter.h"
 
 class MyFrame;
+class TLayer;
+class TModel;
 class Vexal;
+class vxWindow;
+struct TVector3;
 
 namespace vexal_test
 {
@@ -54,5 +62,48 @@ private:
 // Makes dir a program folder: a copy of the run-time files, so that the start-up finds
 // (withGerman) or misses the de/ folder beside "the program" dir + "/vexal". Returns dir's path.
 std::string MakeProgramDir(const ScratchDir& dir, bool withGerman);
+
+// A primary element appended to the model: copper, unless density says otherwise.
+TLayer* AddElement(TModel& model, const char* name, const TVector3& position,
+                   const TVector3& dimensions, double density = 8.96e-6);
+
+// The program started for a test as from the command line, from a program folder of its own and
+// without the settings of an earlier start; message boxes go to the scripted prompter. SetUp
+// starts it with no arguments; a fixture that starts it later overrides SetUp. TearDown ends
+// it, so the folders of derived fixtures outlive it.
+struct AppFixture : testing::Test
+{
+    void SetUp() override { StartApp(); }
+    void TearDown() override { started.reset(); }
+
+    // The program path in the program folder, which the first call makes (with the German
+    // catalog when german).
+    std::string Program(bool german = false);
+    // Starts the program: the program path, then extra.
+    void StartApp(bool german = false, const std::vector<wxString>& extra = {});
+    // Destroys the top-level windows other than the frame (preview frames floating on it).
+    void DestroyOtherWindows();
+    // Gives the canvas this client size (the frame around it grows by its bars).
+    void ResizeCanvas(int w, int h);
+
+    // A menu command the way a menu item is chosen: the item's menu sends the event to its
+    // frame. Without pumping, no timer can fire before the test looks at the state the command
+    // left.
+    void Command(int id, bool pump = true);
+    void Command(const char* name);
+    bool MenuEnabled(int id);
+    // The check mark of the menu item, after its tool was found to agree: a tool that can be
+    // toggled, or (toolRequired) any tool, which must exist.
+    bool Checked(const char* name, bool toolRequired = false);
+
+    ScopedScriptedPrompter prompts;
+    ScratchDir programDir; // outlives the application
+    std::unique_ptr<StartedApp> started;
+    MyFrame* frame = nullptr;
+    vxWindow* canvas = nullptr;
+
+private:
+    std::string m_program;
+};
 
 } // namespace vexal_test

@@ -71,18 +71,6 @@ int CountBlack(const wxImage& image, const wxRect& area)
     return n;
 }
 
-TLayer* AddBox(TModel& model, const char* name, const TVector3& position, const TVector3& size)
-{
-    TLayer* e = model.AddElement();
-    e->name = name;
-    e->position = position;
-    e->dimensions = size;
-    e->Lth = 0.4;
-    e->Cth = 385;
-    e->density = 8.9e-6;
-    return e;
-}
-
 // Window coordinates (x right, y down) of an overlay point at depth 0 on a canvas of w x h,
 // wider than tall: the overlay spans +-0.99 across and +-0.99 h / w from top to bottom.
 wxPoint OverlayPoint(double gx, double gy, int w, int h)
@@ -93,54 +81,26 @@ wxPoint OverlayPoint(double gx, double gy, int w, int h)
                    static_cast<int>(std::lround(h / 2.0 * (1 - gy / halfHeight))));
 }
 
-struct CanvasGL : testing::Test
+struct CanvasGL : AppFixture
 {
     void SetUp() override
     {
-        std::remove(SettingsFile().c_str());
-        const std::string dir = MakeProgramDir(programDir, false);
-        started =
-            std::make_unique<StartedApp>(std::vector<wxString>{wxString::FromUTF8(dir + "/vexal")});
-        frame = started->frame();
-        ASSERT_NE(frame, nullptr);
-        canvas = frame->canvas;
+        ASSERT_NO_FATAL_FAILURE(AppFixture::SetUp());
         ResizeCanvas(800, 600);
         ASSERT_TRUE(canvas->IsShownOnScreen());
     }
     void TearDown() override
     {
-        const std::vector<wxWindow*> windows(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
-        for (wxWindow* window : windows)
-            if (window != frame)
-                window->Destroy();
-        started.reset();
-    }
-
-    // Gives the canvas this client size (the frame around it grows by its bars).
-    void ResizeCanvas(int w, int h)
-    {
-        for (int round = 0; round < 3; ++round)
-        {
-            const wxSize now = canvas->GetClientSize();
-            const wxSize frameNow = frame->GetClientSize();
-            frame->SetClientSize(frameNow.x + w - now.x, frameNow.y + h - now.y);
-            for (int i = 0; i < 100 && !canvas->IsShownOnScreen(); ++i)
-            {
-                Pump();
-                wxMilliSleep(1);
-            }
-            Pump();
-            if (canvas->GetClientSize() == wxSize(w, h))
-                return;
-        }
+        DestroyOtherWindows();
+        AppFixture::TearDown();
     }
 
     // Two elements side by side in x; after the painter's sort they wear palette colours 0
     // (black) and 1.
     void TwoElements()
     {
-        AddBox(canvas->model, "Left", TVector3(0, 0, 0), TVector3(10, 10, 4));
-        AddBox(canvas->model, "Right", TVector3(10, 0, 0), TVector3(10, 10, 4));
+        AddElement(canvas->model, "Left", TVector3(0, 0, 0), TVector3(10, 10, 4), 8.9e-6);
+        AddElement(canvas->model, "Right", TVector3(10, 0, 0), TVector3(10, 10, 4), 8.9e-6);
         canvas->Invalidate(false);
         ASSERT_TRUE(canvas->model.MeshAndCheck());
         if (!canvas->model.IsOpenGL())
@@ -174,28 +134,6 @@ struct CanvasGL : testing::Test
         const wxSize size = canvas->GetClientSize();
         return wxRect(size.x * 3 / 10, size.y / 4, size.x * 4 / 10, size.y / 2);
     }
-
-    void Command(const char* name)
-    {
-        wxCommandEvent event(wxEVT_MENU, XRCID(name));
-        frame->HandleWindowEvent(event);
-        Pump();
-    }
-    // The check mark of the menu item, after the tool (when there is one) was found to agree.
-    bool Checked(const char* name)
-    {
-        frame->DoMenuUpdates();
-        frame->GetToolBar()->UpdateWindowUI(wxUPDATE_UI_NONE);
-        const bool menu = frame->GetMenuBar()->IsChecked(XRCID(name));
-        EXPECT_EQ(menu, frame->GetToolBar()->GetToolState(XRCID(name))) << name;
-        return menu;
-    }
-
-    ScopedScriptedPrompter prompts;
-    ScratchDir programDir;
-    std::unique_ptr<StartedApp> started;
-    MyFrame* frame = nullptr;
-    vxWindow* canvas = nullptr;
 };
 
 } // namespace
@@ -305,9 +243,10 @@ TEST_F(CanvasGL, EdgeCasesDrawTheOverlayAlone)
         SCOPED_TRACE(c.name);
         canvas->model.Reset();
         if (c.model == 1)
-            AddBox(canvas->model, "Long", TVector3(0, 0, 0), TVector3(300, 1, 1));
+            AddElement(canvas->model, "Long", TVector3(0, 0, 0), TVector3(300, 1, 1), 8.9e-6);
         if (c.model == 2)
-            AddBox(canvas->model, "Hidden", TVector3(0, 0, 0), TVector3(5, 5, 5))->visible = false;
+            AddElement(canvas->model, "Hidden", TVector3(0, 0, 0), TVector3(5, 5, 5), 8.9e-6)
+                ->visible = false;
         canvas->Invalidate(false);
         if (!canvas->model.IsOpenGL())
             canvas->model.ToggleOpenGL();
@@ -540,11 +479,11 @@ TEST_F(CanvasGL, OpenGLCommandSwitchesAndMenuItemAndToolAgree)
     canvas->panX = 0.3;
     canvas->panY = -0.1;
     canvas->zoom = 1.7;
-    EXPECT_FALSE(Checked("IDS_OPENGL"));
+    EXPECT_FALSE(Checked("IDS_OPENGL", true));
 
     Command("IDS_OPENGL");
     EXPECT_TRUE(canvas->model.IsOpenGL());
-    EXPECT_TRUE(Checked("IDS_OPENGL"));
+    EXPECT_TRUE(Checked("IDS_OPENGL", true));
 
     // A click on the tool: the tool bar toggles its own state first, then sends the command.
     wxToolBar* tools = frame->GetToolBar();
@@ -556,11 +495,11 @@ TEST_F(CanvasGL, OpenGLCommandSwitchesAndMenuItemAndToolAgree)
     frame->HandleWindowEvent(click);
     Pump();
     EXPECT_FALSE(canvas->model.IsOpenGL());
-    EXPECT_FALSE(Checked("IDS_OPENGL"));
+    EXPECT_FALSE(Checked("IDS_OPENGL", true));
 
     // Pan and zoom survive the round trip; the document is not changed.
     Command("IDS_OPENGL");
-    EXPECT_TRUE(Checked("IDS_OPENGL"));
+    EXPECT_TRUE(Checked("IDS_OPENGL", true));
     EXPECT_EQ(0.3, canvas->panX);
     EXPECT_EQ(-0.1, canvas->panY);
     EXPECT_EQ(1.7, canvas->zoom);
@@ -578,7 +517,7 @@ TEST_F(CanvasGL, PreviewFromTheOpenGLViewLeavesItIn2D)
 {
     TwoElements();
     canvas->model.SetAngles(200, -30);
-    EXPECT_TRUE(Checked("IDS_OPENGL"));
+    EXPECT_TRUE(Checked("IDS_OPENGL", true));
     Command("IDS_OPENGL"); // off
     Command("IDS_OPENGL"); // and on again
     ASSERT_TRUE(canvas->model.IsOpenGL());
@@ -595,7 +534,7 @@ TEST_F(CanvasGL, PreviewFromTheOpenGLViewLeavesItIn2D)
     ASSERT_NE(shown, nullptr) << "the printing system offered no preview";
     // The page was drawn in 2-D; the canvas stays there, with angles back in 0..90.
     EXPECT_FALSE(canvas->model.IsOpenGL());
-    EXPECT_FALSE(Checked("IDS_OPENGL"));
+    EXPECT_FALSE(Checked("IDS_OPENGL", true));
     EXPECT_EQ(90, canvas->model.angleA);
     EXPECT_EQ(0, canvas->model.angleB);
 }

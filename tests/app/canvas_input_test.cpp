@@ -29,18 +29,6 @@ using namespace vexal_test;
 namespace
 {
 
-TLayer* AddBox(TModel& model, const char* name, const TVector3& position, const TVector3& size)
-{
-    TLayer* e = model.AddElement();
-    e->name = name;
-    e->position = position;
-    e->dimensions = size;
-    e->Lth = 0.4;
-    e->Cth = 385;
-    e->density = 8.9e-6;
-    return e;
-}
-
 // An ASCII raw file with the given number of time points (time k * 1e-3 for point k + 1) and
 // one variable per node, node n of point k holding value(n, k).
 template <typename Value> std::string AsciiRawFile(int points, int nodes, Value value)
@@ -74,23 +62,18 @@ struct PopupSeen
     std::vector<int> items;
 };
 
-struct CanvasInput : testing::Test
+struct CanvasInput : AppFixture
 {
     void SetUp() override
     {
-        const std::string dir = MakeProgramDir(programDir, false);
-        started =
-            std::make_unique<StartedApp>(std::vector<wxString>{wxString::FromUTF8(dir + "/vexal")});
-        frame = started->frame();
-        ASSERT_NE(frame, nullptr);
-        canvas = frame->canvas;
+        ASSERT_NO_FATAL_FAILURE(AppFixture::SetUp());
         canvas->decimalSep = ".";
         canvas->tableShown = 1;
 
         // Two elements side by side and an array copy of the second.
         TModel& model = canvas->model;
-        AddBox(model, "Base", TVector3(0, 0, 0), TVector3(10, 10, 2));
-        TLayer* chip = AddBox(model, "Chip", TVector3(14, 0, 0), TVector3(3, 3, 2));
+        AddElement(model, "Base", TVector3(0, 0, 0), TVector3(10, 10, 2), 8.9e-6);
+        TLayer* chip = AddElement(model, "Chip", TVector3(14, 0, 0), TVector3(3, 3, 2), 8.9e-6);
         chip->countX = 2;
         chip->distance = TVector3(5, 0, 0);
         canvas->Invalidate(false);
@@ -140,7 +123,7 @@ struct CanvasInput : testing::Test
                 canvas->ReleaseMouse();
             canvas->process = nullptr;
         }
-        started.reset();
+        AppFixture::TearDown();
     }
 
     // The 2-D picture as the paint handler draws it, which fixes the projection that picking
@@ -287,12 +270,7 @@ struct CanvasInput : testing::Test
         return true;
     }
 
-    ScopedScriptedPrompter prompts;
-    ScratchDir programDir;
     ScratchDir scratch;
-    std::unique_ptr<StartedApp> started;
-    MyFrame* frame = nullptr;
-    vxWindow* canvas = nullptr;
     PopupSeen popup;
     int popupChoice = wxID_NONE;
     std::vector<int> edited;

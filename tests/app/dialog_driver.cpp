@@ -170,17 +170,4 @@ TestCanvas::~TestCanvas()
     Pump();
 }
 
-TLayer* AddElement(TModel& model, const char* name, const TVector3& position,
-                   const TVector3& dimensions)
-{
-    TLayer* element = model.AddElement();
-    element->name = name;
-    element->position = position;
-    element->dimensions = dimensions;
-    element->Lth = 0.4;
-    element->Cth = 385;
-    element->density = 8.96e-6;
-    return element;
-}
-
 } // namespace vexal_test

@@ -15,12 +15,9 @@
 #include <wx/eventfilter.h>
 #include <wx/string.h>
 
-class TLayer;
-class TModel;
 class vxWindow;
 class wxFrame;
 class wxListBox;
-struct TVector3;
 
 namespace vexal_test
 {
@@ -85,9 +82,5 @@ private:
     wxFrame* m_frame;
     vxWindow* m_canvas;
 };
-
-// A primary element appended to the model.
-TLayer* AddElement(TModel& model, const char* name, const TVector3& position,
-                   const TVector3& dimensions);
 
 } // namespace vexal_test

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app_test_support.h"
 #include "dialog_driver.h"
 #include "dialogs/distance_dialog.h"
 #include "model.h"

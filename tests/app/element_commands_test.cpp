@@ -24,25 +24,19 @@ using namespace vexal_test;
 
 namespace
 {
-struct ElementCommands : testing::Test
+struct ElementCommands : AppFixture
 {
     void SetUp() override
     {
         AlignDlg::lastAlignName.clear();
         AlignDlg::lastReferenceName.clear();
-        std::remove(SettingsFile().c_str());
-        const std::string dir = MakeProgramDir(programDir, false);
-        started =
-            std::make_unique<StartedApp>(std::vector<wxString>{wxString::FromUTF8(dir + "/vexal")});
-        frame = started->frame();
-        ASSERT_NE(frame, nullptr);
-        canvas = frame->canvas;
+        AppFixture::SetUp();
     }
     void TearDown() override
     {
         if (canvas)
             canvas->process = nullptr;
-        started.reset();
+        AppFixture::TearDown();
         AlignDlg::lastAlignName.clear();
         AlignDlg::lastReferenceName.clear();
     }
@@ -53,16 +47,8 @@ struct ElementCommands : testing::Test
         DialogDriver driver;
         for (auto& action : actions)
             driver.Then(action);
-        wxCommandEvent event(wxEVT_MENU, XRCID(name));
-        event.SetEventObject(frame->GetMenuBar()->GetMenu(1));
-        frame->HandleWindowEvent(event);
-        Pump();
+        AppFixture::Command(name);
         titles = driver.titles;
-    }
-    bool MenuEnabled(int id)
-    {
-        frame->DoMenuUpdates();
-        return frame->GetMenuBar()->IsEnabled(id);
     }
     // -1: the tool bar has no such tool.
     int ToolEnabled(int id)
@@ -117,11 +103,6 @@ struct ElementCommands : testing::Test
         return [](wxDialog& dialog) { Press(dialog, wxID_CANCEL); };
     }
 
-    ScopedScriptedPrompter prompts;
-    ScratchDir programDir;
-    std::unique_ptr<StartedApp> started;
-    MyFrame* frame = nullptr;
-    vxWindow* canvas = nullptr;
     std::vector<wxString> titles;
 };
 

@@ -44,35 +44,11 @@ private:
     int m_id;
 };
 
-struct FrameFixture : testing::Test
+// Each test starts the program itself.
+struct FrameFixture : AppFixture
 {
-    void Start(bool german = false, const std::vector<wxString>& extra = {})
-    {
-        std::remove(SettingsFile().c_str());
-        const std::string dir = MakeProgramDir(programDir, german);
-        std::vector<wxString> args = {wxString::FromUTF8(dir + "/vexal")};
-        args.insert(args.end(), extra.begin(), extra.end());
-        started = std::make_unique<StartedApp>(args);
-        frame = started->frame();
-        ASSERT_NE(frame, nullptr);
-        canvas = frame->canvas;
-        folder = documents.Path();
-    }
-    void TearDown() override { started.reset(); }
-
-    void Command(int id)
-    {
-        // The way a menu item is chosen: the menu sends the event to its frame.
-        wxCommandEvent event(wxEVT_MENU, id);
-        event.SetEventObject(frame->GetMenuBar()->GetMenu(0));
-        frame->HandleWindowEvent(event);
-        Pump();
-    }
-    bool SaveEnabledInMenu()
-    {
-        frame->DoMenuUpdates();
-        return frame->GetMenuBar()->IsEnabled(wxID_SAVE);
-    }
+    void SetUp() override { folder = documents.Path(); }
+    bool SaveEnabledInMenu() { return MenuEnabled(wxID_SAVE); }
     bool SaveEnabledInToolBar()
     {
         frame->GetToolBar()->UpdateWindowUI(wxUPDATE_UI_NONE);
@@ -89,13 +65,7 @@ struct FrameFixture : testing::Test
     wxString Path(const std::string& name) const { return wxString::FromUTF8(folder + "/" + name); }
     const wxString& DocName() { return started->app().docName; }
 
-    // The folders outlive the application that uses them.
-    ScratchDir programDir;
     ScratchDir documents;
-    ScopedScriptedPrompter prompts;
-    std::unique_ptr<StartedApp> started;
-    MyFrame* frame = nullptr;
-    vxWindow* canvas = nullptr;
     std::string folder;
 };
 
@@ -103,7 +73,7 @@ struct FrameFixture : testing::Test
 
 TEST_F(FrameFixture, NewStartShowsUnnamedDocument)
 {
-    Start();
+    StartApp();
     EXPECT_EQ(frame->GetTitle(), "Vexal - Unnamed");
     EXPECT_EQ(DocName(), "Unnamed");
     EXPECT_EQ(frame->GetName(), "frame");
@@ -122,7 +92,7 @@ TEST_F(FrameFixture, NewStartShowsUnnamedDocument)
 
 TEST_F(FrameFixture, SaveIsEnabledExactlyWhenModified)
 {
-    Start();
+    StartApp();
     EXPECT_FALSE(SaveEnabledInMenu());
     EXPECT_FALSE(SaveEnabledInToolBar());
     Edit();
@@ -137,7 +107,7 @@ TEST_F(FrameFixture, SaveIsEnabledExactlyWhenModified)
 
 TEST_F(FrameFixture, OpenSaveRoundTrip)
 {
-    Start();
+    StartApp();
     Edit();
     // Save of an unnamed document is Save as; a name without a dot gets the extension.
     prompts.fileAnswers.push_back(Path("plate"));
@@ -190,7 +160,7 @@ TEST_F(FrameFixture, OpenSaveRoundTrip)
 
 TEST_F(FrameFixture, CancelledSelectorsChangeNothing)
 {
-    Start();
+    StartApp();
     Edit();
     prompts.fileAnswers.push_back(wxEmptyString);
     Command(wxID_SAVEAS);
@@ -207,7 +177,7 @@ TEST_F(FrameFixture, CancelledSelectorsChangeNothing)
 
 TEST_F(FrameFixture, FailedOpenKeepsTitleAndHistory)
 {
-    Start();
+    StartApp();
     const wxString missing = Path("missing.vxl");
     Edit();
     prompts.messageAnswers.push_back(wxNO); // the save question
@@ -233,7 +203,7 @@ TEST_F(FrameFixture, FailedOpenKeepsTitleAndHistory)
 
 TEST_F(FrameFixture, FolderIsNoDocument)
 {
-    Start();
+    StartApp();
     const wxString path = wxString::FromUTF8(documents.Folder("folder.vxl"));
     frame->OpenFile(path);
     ASSERT_EQ(prompts.messages.size(), 1u);
@@ -247,7 +217,7 @@ TEST_F(FrameFixture, FolderIsNoDocument)
 
 TEST_F(FrameFixture, RecentFileThatFailsStaysInTheList)
 {
-    Start();
+    StartApp();
     Edit();
     prompts.fileAnswers.push_back(Path("kept.vxl"));
     Command(wxID_SAVEAS);
@@ -260,7 +230,7 @@ TEST_F(FrameFixture, RecentFileThatFailsStaysInTheList)
 
 TEST_F(FrameFixture, RecentFileOpens)
 {
-    Start();
+    StartApp();
     Edit();
     prompts.fileAnswers.push_back(Path("recent.vxl"));
     Command(wxID_SAVEAS);
@@ -288,7 +258,7 @@ TEST_F(FrameFixture, SaveQuestionBeforeNew)
         {"Cancel", wxCANCEL, false, false},
     };
     // clang-format on
-    Start();
+    StartApp();
     for (const SaveQuestionCase& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -336,7 +306,7 @@ TEST_F(FrameFixture, SaveQuestionBeforeNew)
 
 TEST_F(FrameFixture, YesForUnnamedThenCancelledSelectorKeepsChanges)
 {
-    Start();
+    StartApp();
     Edit();
     prompts.messageAnswers.push_back(wxYES);
     prompts.fileAnswers.push_back(wxEmptyString);
@@ -350,7 +320,7 @@ TEST_F(FrameFixture, YesForUnnamedThenCancelledSelectorKeepsChanges)
 
 TEST_F(FrameFixture, NewWhileSimulatorRuns)
 {
-    Start();
+    StartApp();
     wxProcess running;
     canvas->process = &running;
     Command(wxID_NEW);
@@ -378,7 +348,7 @@ TEST_F(FrameFixture, SaveFileAppendsExtensionOnlyWithoutDotInTheName)
         {"DotInBothKept",     "v2.0",      "m.old",      "m.old"},
     };
     // clang-format on
-    Start();
+    StartApp();
     Edit();
     for (const ExtensionCase& c : cases)
     {
@@ -394,7 +364,7 @@ TEST_F(FrameFixture, SaveFileAppendsExtensionOnlyWithoutDotInTheName)
 
 TEST_F(FrameFixture, FailedSaveReportsAndKeepsTheOldFile)
 {
-    Start();
+    StartApp();
     Edit();
     prompts.fileAnswers.push_back(Path("big.vxl"));
     Command(wxID_SAVEAS);
@@ -425,7 +395,7 @@ TEST_F(FrameFixture, FailedSaveReportsAndKeepsTheOldFile)
 
 TEST_F(FrameFixture, FailedSaveOnTheSaveQuestionKeepsTheDocument)
 {
-    Start();
+    StartApp();
     Edit();
     prompts.fileAnswers.push_back(Path("kept.vxl"));
     Command(wxID_SAVEAS);
@@ -455,7 +425,7 @@ TEST_F(FrameFixture, FailedSaveOnTheSaveQuestionKeepsTheDocument)
 
 TEST_F(FrameFixture, DocumentWithoutDotIsSavedWithTheExtension)
 {
-    Start();
+    StartApp();
     Edit();
     frame->SaveFile(Path("plain.vxl"));
     const std::string original = ReadFile(folder + "/plain.vxl");
@@ -496,7 +466,7 @@ TEST_F(FrameFixture, LoadedResultsAreDroppedAlsoWhenTheCommandIsCancelled)
         {"CloseCancelled",   0,           wxCANCEL, true},
     };
     // clang-format on
-    Start();
+    StartApp();
     const std::string resultPath = folder + "/run.raw";
     WriteFile(resultPath, "Title: x\n");
     for (const DropCase& c : cases)
@@ -526,7 +496,7 @@ TEST_F(FrameFixture, LoadedResultsAreDroppedAlsoWhenTheCommandIsCancelled)
 
 TEST_F(FrameFixture, CheckItemAndToggleToolShowTheSameState)
 {
-    Start();
+    StartApp();
     const int id = XRCID("IDS_OPENGL");
     bool checked = true;
     canvas->Bind(
@@ -544,7 +514,7 @@ TEST_F(FrameFixture, CheckItemAndToggleToolShowTheSameState)
 
 TEST_F(FrameFixture, CanvasCommandsReachTheCanvasOnce)
 {
-    Start();
+    StartApp();
     const int id = XRCID("IDS_ADDLAYER");
     int calls = 0;
     canvas->Bind(
@@ -564,7 +534,7 @@ TEST_F(FrameFixture, CanvasCommandsReachTheCanvasOnce)
 
 TEST_F(FrameFixture, UnhandledCommandsAreOfferedOnceAndRefused)
 {
-    Start();
+    StartApp();
     const int id = wxWindow::NewControlId();
     auto* counter = new EventCounter(id);
     canvas->PushEventHandler(counter);
@@ -601,7 +571,7 @@ TEST_F(FrameFixture, UnhandledCommandsAreOfferedOnceAndRefused)
 
 TEST_F(FrameFixture, FrameCommandsAndOtherEventsStayWithTheFrame)
 {
-    Start();
+    StartApp();
     auto* saveCounter = new EventCounter(wxID_SAVE);
     canvas->PushEventHandler(saveCounter);
     wxUpdateUIEvent update(wxID_SAVE);
@@ -622,7 +592,7 @@ TEST_F(FrameFixture, FrameCommandsAndOtherEventsStayWithTheFrame)
 
 TEST_F(FrameFixture, AboutBox)
 {
-    Start();
+    StartApp();
     Command(wxID_ABOUT);
     ASSERT_EQ(prompts.messages.size(), 1u);
     const vxplatform::MessagePrompt& about = prompts.messages[0];
@@ -635,7 +605,7 @@ TEST_F(FrameFixture, AboutBox)
 
 TEST_F(FrameFixture, HelpShowsTheBook)
 {
-    Start(true);
+    StartApp(true);
     Command(wxID_HELP);
     wxHtmlHelpController& help = started->app().help;
     wxHtmlHelpWindow* window = help.GetHelpWindow();
@@ -648,7 +618,7 @@ TEST_F(FrameFixture, HelpShowsTheBook)
 
 TEST_F(FrameFixture, CloseWritesSettingsReadAtNextStart)
 {
-    Start();
+    StartApp();
     Edit();
     prompts.fileAnswers.push_back(Path("closing.vxl"));
     Command(wxID_SAVEAS);
@@ -665,8 +635,7 @@ TEST_F(FrameFixture, CloseWritesSettingsReadAtNextStart)
     EXPECT_EQ(file.Read("/file1", ""), Path("closing.vxl"));
 
     started.reset();
-    started = std::make_unique<StartedApp>(
-        std::vector<wxString>{wxString::FromUTF8(programDir.File("vexal"))});
+    started = std::make_unique<StartedApp>(std::vector<wxString>{wxString::FromUTF8(Program())});
     frame = started->frame();
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->canvas->settings.spicePath, "/opt/spice/bin/ngspice");
@@ -680,7 +649,7 @@ TEST_F(FrameFixture, CloseWritesSettingsReadAtNextStart)
 
 TEST_F(FrameFixture, RefusedCloseStillWritesSettings)
 {
-    Start();
+    StartApp();
     Edit();
     canvas->settings.materialPath = "/data/own.txt";
     prompts.messageAnswers.push_back(wxCANCEL);
@@ -694,7 +663,7 @@ TEST_F(FrameFixture, RefusedCloseStillWritesSettings)
 
 TEST_F(FrameFixture, CloseWhileSimulatorRunsIsRefused)
 {
-    Start();
+    StartApp();
     wxProcess running;
     canvas->process = &running;
     canvas->settings.spicePath = "/opt/running";
@@ -710,7 +679,7 @@ TEST_F(FrameFixture, CloseWhileSimulatorRunsIsRefused)
 
 TEST_F(FrameFixture, GermanStart)
 {
-    Start(true);
+    StartApp(true);
     EXPECT_EQ(frame->GetTitle(), "Vexal - Unbenannt");
     EXPECT_EQ(frame->GetMenuBar()->GetMenuLabel(0), "&Datei");
     EXPECT_EQ(frame->GetToolBar()->GetToolShortHelp(wxID_NEW), "Neue Datei");

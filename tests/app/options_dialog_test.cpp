@@ -14,8 +14,8 @@
 #include <wx/xrc/xmlres.h>
 
 #include "app_test_support.h"
+#include "dialog_driver.h"
 #include "main_frame.h"
-#include "modal_driver.h"
 #include "options_dialog.h"
 #include "scripted_prompter.h"
 #include "vx_window.h"
@@ -74,28 +74,14 @@ void ChooseType(wxDialog& d, int row)
     choice->GetEventHandler()->ProcessEvent(event);
 }
 
-struct OptionsFixture : testing::Test
+struct OptionsFixture : AppFixture
 {
-    void SetUp() override
-    {
-        std::remove(SettingsFile().c_str());
-        started = std::make_unique<StartedApp>(std::vector<wxString>{
-            wxString::FromUTF8(MakeProgramDir(programDir, false) + "/vexal")});
-        frame = started->frame();
-        ASSERT_NE(frame, nullptr);
-        canvas = frame->canvas;
-    }
-
-    void TearDown() override { started.reset(); }
-
     // Opens the options dialog; action works it from inside its modal loop.
-    void Options(std::function<void(wxDialog&)> action)
+    void Options(DialogDriver::Action action)
     {
-        WhenModalOpens(std::move(action));
-        wxCommandEvent event(wxEVT_MENU, XRCID("IDS_OPTIONS"));
-        event.SetEventObject(frame->GetMenuBar()->GetMenu(0));
-        frame->HandleWindowEvent(event);
-        Pump();
+        DialogDriver driver;
+        driver.Then(std::move(action));
+        Command("IDS_OPTIONS");
     }
 
     // Some loaded results: one node, three points.
@@ -111,12 +97,7 @@ struct OptionsFixture : testing::Test
         ASSERT_EQ(canvas->model.results.GetValueCount(), 2);
     }
 
-    ScopedScriptedPrompter prompts;
-    ScratchDir programDir;
     ScratchDir scratch;
-    std::unique_ptr<StartedApp> started;
-    MyFrame* frame = nullptr;
-    vxWindow* canvas = nullptr;
 };
 
 } // namespace
@@ -142,7 +123,7 @@ TEST_F(OptionsFixture, DialogShowsTheSettings)
                 EXPECT_EQ(choice->GetString(i), SpiceTypeTable[i].name);
             EXPECT_EQ(choice->GetSelection(), 1);
             EXPECT_EQ(Enabled(d), "000000");
-            PressButton(d, wxID_CANCEL);
+            Press(d, wxID_CANCEL);
         });
     EXPECT_TRUE(shown);
 }
@@ -159,7 +140,7 @@ TEST_F(OptionsFixture, ChosenRowSetsTheFlagsAndTheOptionsLine)
                 EXPECT_EQ(Flags(d), Flags(SpiceTypeTable[row]));
                 EXPECT_EQ(Text(d, "IDS_SPICEOPTIONS")->GetValue(), SpiceTypeTable[row].options);
                 EXPECT_EQ(Enabled(d), "000000");
-                PressButton(d, wxID_OK);
+                Press(d, wxID_OK);
             });
         EXPECT_EQ(canvas->settings.typeIndex, row);
         EXPECT_EQ(Flags(canvas->settings.type), Flags(SpiceTypeTable[row]));
@@ -182,7 +163,7 @@ TEST_F(OptionsFixture, UserSelectKeepsTheBoxesAndBringsBackTheStoredLine)
             EXPECT_EQ(Enabled(d), "111111");
             EXPECT_EQ(Text(d, "IDS_SPICEOPTIONS")->GetValue(), "ITL4=50");
             Box(d, "IDS_BATCHMODE")->SetValue(true);
-            PressButton(d, wxID_OK);
+            Press(d, wxID_OK);
         });
     EXPECT_EQ(canvas->settings.typeIndex, 0);
     EXPECT_EQ(Flags(canvas->settings.type), "10001");
@@ -217,7 +198,7 @@ TEST_F(OptionsFixture, ToleranceOutsideItsRangeIsReset)
             [&](wxDialog& d)
             {
                 Text(d, "IDS_IGNORSIZE")->ChangeValue(c.text);
-                PressButton(d, wxID_OK);
+                Press(d, wxID_OK);
             });
         EXPECT_DOUBLE_EQ(*canvas->model.GridTolerance(), c.stored);
         ASSERT_EQ(prompts.messages.size(), c.message ? 1u : 0u);
@@ -235,7 +216,7 @@ TEST_F(OptionsFixture, ToleranceOutsideItsRangeIsReset)
         [&](wxDialog& d)
         {
             EXPECT_EQ(Text(d, "IDS_IGNORSIZE")->GetValue(), "0.01");
-            PressButton(d, wxID_CANCEL);
+            Press(d, wxID_CANCEL);
         });
 }
 
@@ -250,7 +231,7 @@ TEST_F(OptionsFixture, DecimalCommaBothWays)
             Text(d, "IDS_IGNORSIZE")->ChangeValue("0,05");
             ChooseType(d, 0);
             Text(d, "IDS_SPICEOPTIONS")->ChangeValue("ITL4=5,5");
-            PressButton(d, wxID_OK);
+            Press(d, wxID_OK);
         });
     EXPECT_DOUBLE_EQ(*canvas->model.GridTolerance(), 0.05);
     EXPECT_EQ(canvas->settings.options, "ITL4=5,5");
@@ -269,7 +250,7 @@ TEST_F(OptionsFixture, OkDropsResultsAndMarksModifiedCancelChangesNothing)
             ChooseType(d, 3);
             Text(d, "IDE_SPICEPFAD")->ChangeValue("/somewhere/else");
             Text(d, "IDS_IGNORSIZE")->ChangeValue("5");
-            PressButton(d, wxID_CANCEL);
+            Press(d, wxID_CANCEL);
         });
     EXPECT_EQ(canvas->settings.spicePath, before.spicePath);
     EXPECT_EQ(canvas->settings.typeIndex, before.typeIndex);
@@ -279,7 +260,7 @@ TEST_F(OptionsFixture, OkDropsResultsAndMarksModifiedCancelChangesNothing)
     EXPECT_NE(canvas->resultStream, nullptr);
     EXPECT_FALSE(canvas->modified);
 
-    Options([&](wxDialog& d) { PressButton(d, wxID_OK); });
+    Options([&](wxDialog& d) { Press(d, wxID_OK); });
     EXPECT_EQ(canvas->model.results.GetValueCount(), 0);
     EXPECT_EQ(canvas->resultStream, nullptr);
     EXPECT_TRUE(canvas->modified);
@@ -293,15 +274,15 @@ TEST_F(OptionsFixture, BrowseButtonsReplaceTheTextOnlyWhenAFileIsChosen)
     Options(
         [&](wxDialog& d)
         {
-            PressButton(d, XRCID("IDS_SPICEPFAD"));
+            Press(d, XRCID("IDS_SPICEPFAD"));
             EXPECT_EQ(Text(d, "IDE_SPICEPFAD")->GetValue(), "ngspice");
-            PressButton(d, XRCID("IDS_SPICEPFAD"));
+            Press(d, XRCID("IDS_SPICEPFAD"));
             EXPECT_EQ(Text(d, "IDE_SPICEPFAD")->GetValue(), "/usr/local/bin/ngspice");
-            PressButton(d, XRCID("IDS_MATPFAD"));
+            Press(d, XRCID("IDS_MATPFAD"));
             EXPECT_EQ(Text(d, "IDE_MATPFAD")->GetValue(), "vexal.txt");
-            PressButton(d, XRCID("IDS_MATPFAD"));
+            Press(d, XRCID("IDS_MATPFAD"));
             EXPECT_EQ(Text(d, "IDE_MATPFAD")->GetValue(), "/data/materials.txt");
-            PressButton(d, wxID_OK);
+            Press(d, wxID_OK);
         });
     ASSERT_EQ(prompts.files.size(), 4u);
     const vxplatform::FilePrompt& spice = prompts.files[0];
@@ -327,7 +308,7 @@ TEST_F(OptionsFixture, StoredTypeOutsideTheOfferedRowsShowsUserSelect)
             EXPECT_EQ(XRCCTRL(d, "IDS_SPICETYPE", wxChoice)->GetSelection(), 0);
             EXPECT_EQ(Flags(d), "10100");
             EXPECT_EQ(Enabled(d), "111111");
-            PressButton(d, wxID_OK);
+            Press(d, wxID_OK);
         });
     EXPECT_EQ(canvas->settings.typeIndex, 0);
     EXPECT_EQ(Flags(canvas->settings.type), "10100");

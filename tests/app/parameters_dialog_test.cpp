@@ -10,8 +10,8 @@
 #include <wx/xrc/xmlres.h>
 
 #include "app_test_support.h"
+#include "dialog_driver.h"
 #include "main_frame.h"
-#include "modal_driver.h"
 #include "parameters_dialog.h"
 #include "scripted_prompter.h"
 #include "vx_window.h"
@@ -30,27 +30,13 @@ wxTextCtrl* Text(wxDialog& d, const char* name)
     return XRCCTRL(d, name, wxTextCtrl);
 }
 
-struct ParametersFixture : testing::Test
+struct ParametersFixture : AppFixture
 {
-    void SetUp() override
+    void Parameters(DialogDriver::Action action)
     {
-        std::remove(SettingsFile().c_str());
-        started = std::make_unique<StartedApp>(std::vector<wxString>{
-            wxString::FromUTF8(MakeProgramDir(programDir, false) + "/vexal")});
-        frame = started->frame();
-        ASSERT_NE(frame, nullptr);
-        canvas = frame->canvas;
-    }
-
-    void TearDown() override { started.reset(); }
-
-    void Parameters(std::function<void(wxDialog&)> action)
-    {
-        WhenModalOpens(std::move(action));
-        wxCommandEvent event(wxEVT_MENU, XRCID("IDS_PARAMETER"));
-        event.SetEventObject(frame->GetMenuBar()->GetMenu(0));
-        frame->HandleWindowEvent(event);
-        Pump();
+        DialogDriver driver;
+        driver.Then(std::move(action));
+        Command("IDS_PARAMETER");
     }
 
     // The nine texts the dialog shows, in table order.
@@ -62,7 +48,7 @@ struct ParametersFixture : testing::Test
             {
                 for (const char* name : kControls)
                     texts.push_back(Text(d, name)->GetValue());
-                PressButton(d, wxID_CANCEL);
+                Press(d, wxID_CANCEL);
             });
         return texts;
     }
@@ -74,16 +60,11 @@ struct ParametersFixture : testing::Test
             [&](wxDialog& d)
             {
                 Text(d, control)->ChangeValue(text);
-                PressButton(d, wxID_OK);
+                Press(d, wxID_OK);
             });
     }
 
-    ScopedScriptedPrompter prompts;
-    ScratchDir programDir;
     ScratchDir scratch;
-    std::unique_ptr<StartedApp> started;
-    MyFrame* frame = nullptr;
-    vxWindow* canvas = nullptr;
 };
 
 } // namespace
@@ -140,7 +121,7 @@ TEST_F(ParametersFixture, ValuesAreTakenBackWithTheirRangeRules)
             Text(d, "IDS_AMBTEMP")->ChangeValue("-12.5");
             Text(d, "IDS_PRINTSTEP")->ChangeValue("1m");
             Text(d, "IDS_FINALTIME")->ChangeValue("2");
-            PressButton(d, wxID_OK);
+            Press(d, wxID_OK);
         });
     EXPECT_DOUBLE_EQ(canvas->model.GridSpacing()->y, 2.5);
     EXPECT_DOUBLE_EQ(canvas->model.GridSpacing()->z, 0.25);
@@ -158,7 +139,7 @@ TEST_F(ParametersFixture, TimeRangeWithoutABlankIsAllStep)
     const std::vector<wxString> shown = Shown();
     EXPECT_EQ(shown[0], "5m");
     EXPECT_EQ(shown[1], "");
-    Parameters([&](wxDialog& d) { PressButton(d, wxID_OK); });
+    Parameters([&](wxDialog& d) { Press(d, wxID_OK); });
     EXPECT_EQ(canvas->model.timeRange, "5m ");
 }
 
@@ -178,7 +159,7 @@ TEST_F(ParametersFixture, DecimalCommaBothWays)
         [&](wxDialog& d)
         {
             Text(d, "IDS_Y")->ChangeValue("0,25");
-            PressButton(d, wxID_OK);
+            Press(d, wxID_OK);
         });
     EXPECT_EQ(canvas->model.timeRange, "0.5m 1.5");
     EXPECT_DOUBLE_EQ(canvas->model.GridSpacing()->x, 0.5);
@@ -202,7 +183,7 @@ TEST_F(ParametersFixture, OkDropsResultsAndMarksModifiedCancelLeavesEverything)
         {
             Text(d, "IDS_X")->ChangeValue("3");
             Text(d, "IDS_PRINTSTEP")->ChangeValue("7m");
-            PressButton(d, wxID_CANCEL);
+            Press(d, wxID_CANCEL);
         });
     EXPECT_DOUBLE_EQ(canvas->model.GridSpacing()->x, 1.0);
     EXPECT_EQ(canvas->model.timeRange, "100u 1");
@@ -210,7 +191,7 @@ TEST_F(ParametersFixture, OkDropsResultsAndMarksModifiedCancelLeavesEverything)
     EXPECT_NE(canvas->resultStream, nullptr);
     EXPECT_FALSE(canvas->modified);
 
-    Parameters([&](wxDialog& d) { PressButton(d, wxID_OK); });
+    Parameters([&](wxDialog& d) { Press(d, wxID_OK); });
     EXPECT_EQ(canvas->model.timeRange, "100u 1");
     EXPECT_EQ(canvas->model.results.GetValueCount(), 0);
     EXPECT_EQ(canvas->resultStream, nullptr);

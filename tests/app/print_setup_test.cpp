@@ -95,28 +95,19 @@ void ExpectA5PortraitReachesPreviewAndPrint(Vexal& app, MyFrame* frame)
     EXPECT_TRUE(print.Shown().portrait);
 }
 
-struct PrintSetupFixture : testing::Test
+struct PrintSetupFixture : AppFixture
 {
     void SetUp() override
     {
         if (!GtkDialogAnswer::Usable())
             GTEST_SKIP() << "the desktop's printing dialogs are not available";
-        program = MakeProgramDir(programDir, false) + "/vexal";
-        started = std::make_unique<StartedApp>(std::vector<wxString>{wxString::FromUTF8(program)});
-        frame = started->frame();
-        ASSERT_NE(frame, nullptr);
+        AppFixture::SetUp();
     }
     void TearDown() override
     {
         ClosePreviewFrames();
-        started.reset();
+        AppFixture::TearDown();
     }
-
-    ScopedScriptedPrompter prompts;
-    ScratchDir programDir;
-    std::string program;
-    std::unique_ptr<StartedApp> started;
-    MyFrame* frame = nullptr;
 };
 
 } // namespace

@@ -77,18 +77,6 @@ int FirstRowWith(const wxImage& image, const wxColour& colour)
 const wxColour kPalette1(128, 0, 0);
 const wxColour kPalette2(0, 128, 0);
 
-TLayer* AddBox(TModel& model, const char* name, const TVector3& position, const TVector3& size)
-{
-    TLayer* e = model.AddElement();
-    e->name = name;
-    e->position = position;
-    e->dimensions = size;
-    e->Lth = 0.4;
-    e->Cth = 385;
-    e->density = 8.9e-6;
-    return e;
-}
-
 // The picture of a canvas's 2-D view as the paint handler makes it: a white bitmap of the
 // client size and the screen layout of the render routine.
 wxImage RenderScreen(vxWindow* canvas, int width = 0, int height = 0)
@@ -154,17 +142,11 @@ bool IsWellFormedXml(const std::string& text)
     return document.Load(in) && document.GetRoot() && document.GetRoot()->GetName() == "svg";
 }
 
-struct RenderFixture : testing::Test
+struct RenderFixture : AppFixture
 {
     void SetUp() override
     {
-        std::remove(SettingsFile().c_str());
-        const std::string dir = MakeProgramDir(programDir, false);
-        started =
-            std::make_unique<StartedApp>(std::vector<wxString>{wxString::FromUTF8(dir + "/vexal")});
-        frame = started->frame();
-        ASSERT_NE(frame, nullptr);
-        canvas = frame->canvas;
+        ASSERT_NO_FATAL_FAILURE(AppFixture::SetUp());
         started->app().docName = "/home/user/heatsink.vxl";
         frame->SetClientSize(900, 700);
         Pump();
@@ -172,20 +154,17 @@ struct RenderFixture : testing::Test
     void TearDown() override
     {
         // Preview frames float on the main frame; close them with it.
-        const std::vector<wxWindow*> windows(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
-        for (wxWindow* window : windows)
-            if (window != frame)
-                window->Destroy();
-        started.reset();
+        DestroyOtherWindows();
+        AppFixture::TearDown();
     }
 
     // Three elements side by side in x: after the painter's sort their list indices (and so
     // their palette colours) follow from their places, one of them black.
     void ThreeElements()
     {
-        AddBox(canvas->model, "Left", TVector3(0, 0, 0), TVector3(10, 10, 2));
-        AddBox(canvas->model, "Middle", TVector3(12, 0, 0), TVector3(10, 10, 2));
-        AddBox(canvas->model, "Right", TVector3(24, 0, 0), TVector3(10, 10, 2));
+        AddElement(canvas->model, "Left", TVector3(0, 0, 0), TVector3(10, 10, 2), 8.9e-6);
+        AddElement(canvas->model, "Middle", TVector3(12, 0, 0), TVector3(10, 10, 2), 8.9e-6);
+        AddElement(canvas->model, "Right", TVector3(24, 0, 0), TVector3(10, 10, 2), 8.9e-6);
         canvas->Invalidate(false);
         ASSERT_TRUE(canvas->model.MeshAndCheck());
     }
@@ -195,23 +174,18 @@ struct RenderFixture : testing::Test
         for (int i = 0; i < count; ++i)
         {
             const std::string name = "E" + std::to_string(i);
-            AddBox(canvas->model, name.c_str(), TVector3(i * 2.0, 0, 0), TVector3(1, 1, 1));
+            AddElement(canvas->model, name.c_str(), TVector3(i * 2.0, 0, 0), TVector3(1, 1, 1),
+                       8.9e-6);
         }
         canvas->Invalidate(false);
     }
     // An element that needs more grid lines than an axis may have.
     void UnmeshableElement()
     {
-        AddBox(canvas->model, "Long", TVector3(0, 0, 0), TVector3(300, 1, 1));
+        AddElement(canvas->model, "Long", TVector3(0, 0, 0), TVector3(300, 1, 1), 8.9e-6);
         canvas->Invalidate(false);
         ASSERT_FALSE(canvas->model.MeshAndCheck());
     }
-
-    ScratchDir programDir; // outlives the application
-    ScopedScriptedPrompter prompts;
-    std::unique_ptr<StartedApp> started;
-    MyFrame* frame = nullptr;
-    vxWindow* canvas = nullptr;
 };
 
 } // namespace

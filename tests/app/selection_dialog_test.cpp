@@ -3,6 +3,7 @@
 
 #include <wx/listbox.h>
 
+#include "app_test_support.h"
 #include "dialog_driver.h"
 #include "dialogs/selection_dialog.h"
 #include "model.h"

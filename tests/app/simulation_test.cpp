@@ -108,43 +108,23 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
-struct SimulationFixture : testing::Test
+// Each test starts the program on a document of its own.
+struct SimulationFixture : AppFixture
 {
-    void SetUp() override
-    {
-        std::remove(SettingsFile().c_str());
-        programDir = MakeProgramDir(programScratch, false);
-        folder = folderScratch.Path();
-    }
+    void SetUp() override { folder = folderScratch.Path(); }
 
     void TearDown() override
     {
         if (canvas && canvas->process)
             WaitForSimulator();
-        started.reset();
+        AppFixture::TearDown();
     }
 
     // The program started on a document, as from the command line.
     void Start(const std::string& document)
     {
-        started = std::make_unique<StartedApp>(std::vector<wxString>{
-            wxString::FromUTF8(programDir + "/vexal"), wxString::FromUTF8(document)});
-        frame = started->frame();
-        ASSERT_NE(frame, nullptr);
-        canvas = frame->canvas;
-        ASSERT_NE(canvas, nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartApp(false, {wxString::FromUTF8(document)}));
         ASSERT_GT(canvas->model.GetElementCount(), 0);
-    }
-
-    // The way a menu item is chosen: the menu sends the event to its frame. Without pumping,
-    // no timer can fire before the test looks at the state the command left.
-    void Command(int id, bool pump = true)
-    {
-        wxCommandEvent event(wxEVT_MENU, id);
-        event.SetEventObject(frame->GetMenuBar()->GetMenu(0));
-        frame->HandleWindowEvent(event);
-        if (pump)
-            Pump();
     }
 
     // "Start simulation", answered with Yes.
@@ -195,14 +175,8 @@ struct SimulationFixture : testing::Test
         return steps;
     }
 
-    ScopedScriptedPrompter prompts;
-    ScratchDir programScratch;
     ScratchDir folderScratch;
-    std::string programDir;
     std::string folder;
-    std::unique_ptr<StartedApp> started;
-    MyFrame* frame = nullptr;
-    vxWindow* canvas = nullptr;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -16,45 +16,7 @@ using namespace vexal_test;
 
 namespace
 {
-struct ViewCommands : testing::Test
-{
-    void SetUp() override
-    {
-        const std::string dir = MakeProgramDir(programDir, false);
-        started =
-            std::make_unique<StartedApp>(std::vector<wxString>{wxString::FromUTF8(dir + "/vexal")});
-        frame = started->frame();
-        ASSERT_NE(frame, nullptr);
-        canvas = frame->canvas;
-    }
-    void TearDown() override { started.reset(); }
-
-    void Command(const char* name)
-    {
-        wxCommandEvent event(wxEVT_MENU, XRCID(name));
-        event.SetEventObject(frame->GetMenuBar()->GetMenu(2));
-        frame->HandleWindowEvent(event);
-        Pump();
-    }
-    bool Checked(const char* name)
-    {
-        frame->DoMenuUpdates();
-        frame->GetToolBar()->UpdateWindowUI(wxUPDATE_UI_NONE);
-        const bool menu = frame->GetMenuBar()->IsChecked(XRCID(name));
-        wxToolBarToolBase* tool = frame->GetToolBar()->FindById(XRCID(name));
-        if (tool != nullptr && tool->CanBeToggled())
-        {
-            EXPECT_EQ(menu, frame->GetToolBar()->GetToolState(XRCID(name))) << name;
-        }
-        return menu;
-    }
-
-    ScopedScriptedPrompter prompts;
-    ScratchDir programDir; // outlives the application
-    std::unique_ptr<StartedApp> started;
-    MyFrame* frame = nullptr;
-    vxWindow* canvas = nullptr;
-};
+using ViewCommands = AppFixture;
 
 struct PresetCase
 {

@@ -1,5 +1,5 @@
 // The view options dialog, opened by the canvas's command as the menu opens it: the dialog
-// runs modally, and a hook on modal dialogs fills in its fields and presses its buttons from
+// runs modally, and the dialog driver fills in its fields and presses its buttons from
 // inside its own event loop.
 #include <climits>
 #include <functional>
@@ -10,11 +10,11 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/menu.h>
-#include <wx/modalhook.h>
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
 #include "app_test_support.h"
+#include "dialog_driver.h"
 #include "dialogs/view_dialog.h"
 #include "main_frame.h"
 #include "scripted_prompter.h"
@@ -27,33 +27,6 @@ namespace
 
 const char* const kFields[4] = {"IDS_X_MIN", "IDS_Y_MIN", "IDS_Z_MIN", "IDS_MAX_TEMP"};
 
-// Lets every modal dialog be shown and runs the test's answer inside its event loop.
-class DialogAnswer : public wxModalDialogHook
-{
-public:
-    explicit DialogAnswer(std::function<void(wxDialog&)> answer) : m_answer(std::move(answer))
-    {
-        Register();
-    }
-
-    std::vector<wxString> titles;
-    bool viewDialog = false;
-    wxWindow* parent = nullptr;
-
-protected:
-    int Enter(wxDialog* dialog) override
-    {
-        titles.push_back(dialog->GetTitle());
-        viewDialog = dynamic_cast<VxViewDlg*>(dialog) != nullptr;
-        parent = dialog->GetParent();
-        dialog->CallAfter([this, dialog] { m_answer(*dialog); });
-        return wxID_NONE;
-    }
-
-private:
-    std::function<void(wxDialog&)> m_answer;
-};
-
 wxTextCtrl* Field(wxDialog& dialog, const char* name)
 {
     auto* field = wxDynamicCast(dialog.FindWindow(XRCID(name)), wxTextCtrl);
@@ -61,36 +34,10 @@ wxTextCtrl* Field(wxDialog& dialog, const char* name)
     return field;
 }
 
-void Press(wxDialog& dialog, int id)
+struct ViewDialog : AppFixture
 {
-    wxWindow* button = dialog.FindWindow(id);
-    ASSERT_NE(button, nullptr);
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(button);
-    button->ProcessWindowEvent(click);
-}
-
-struct ViewDialog : testing::Test
-{
-    void SetUp() override
-    {
-        const std::string dir = MakeProgramDir(programDir, false);
-        started =
-            std::make_unique<StartedApp>(std::vector<wxString>{wxString::FromUTF8(dir + "/vexal")});
-        frame = started->frame();
-        ASSERT_NE(frame, nullptr);
-        canvas = frame->canvas;
-    }
-    void TearDown() override { started.reset(); }
-
     // The command as the View menu sends it; the dialog is gone when it returns.
-    void OpenViewOptions()
-    {
-        wxCommandEvent event(wxEVT_MENU, XRCID("IDS_VIEWOPTS"));
-        event.SetEventObject(frame->GetMenuBar());
-        frame->HandleWindowEvent(event);
-        Pump();
-    }
+    void OpenViewOptions() { Command("IDS_VIEWOPTS"); }
     void SetModel(int x, int y, int z, int maximum)
     {
         TModel& model = canvas->model;
@@ -112,12 +59,7 @@ struct ViewDialog : testing::Test
         return false;
     }
 
-    ScopedScriptedPrompter prompts;
-    ScratchDir programDir;
     ScratchDir scratch;
-    std::unique_ptr<StartedApp> started;
-    MyFrame* frame = nullptr;
-    vxWindow* canvas = nullptr;
 };
 
 struct TextCase
@@ -132,22 +74,27 @@ struct TextCase
 TEST_F(ViewDialog, ShowsTheModelsFourValues)
 {
     std::vector<wxString> shown;
-    DialogAnswer answer(
-        [&](wxDialog& dialog)
-        {
-            shown.clear();
-            for (const char* name : kFields)
-                shown.push_back(Field(dialog, name)->GetValue());
-            Press(dialog, wxID_CANCEL);
-        });
+    bool viewDialog = false;
+    wxWindow* parent = nullptr;
+    const DialogDriver::Action show = [&](wxDialog& dialog)
+    {
+        viewDialog = dynamic_cast<VxViewDlg*>(&dialog) != nullptr;
+        parent = dialog.GetParent();
+        shown.clear();
+        for (const char* name : kFields)
+            shown.push_back(Field(dialog, name)->GetValue());
+        Press(dialog, wxID_CANCEL);
+    };
+    DialogDriver answer;
+    answer.Then(show).Then(show);
 
     OpenViewOptions();
     ASSERT_EQ(answer.titles.size(), 1u);
-    EXPECT_TRUE(answer.viewDialog);
+    EXPECT_TRUE(viewDialog);
     EXPECT_EQ(answer.titles[0], "View Options");
     // Owned by the frame: a modal dialog owned by the OpenGL canvas would have the library make
     // the canvas a native window, into which the 2-D view can no longer be drawn.
-    EXPECT_EQ(answer.parent, frame);
+    EXPECT_EQ(parent, frame);
     EXPECT_EQ(shown, (std::vector<wxString>{"0", "0", "0", "0"})) << "a new model";
 
     SetModel(3, -5, 12, 150);
@@ -184,7 +131,8 @@ TEST_F(ViewDialog, OkStoresTheNumberThatEachTextStartsWith)
     {
         SCOPED_TRACE(std::string("\"") + c.text + "\"");
         SetModel(before[0], before[1], before[2], before[3]);
-        DialogAnswer answer(
+        DialogDriver answer;
+        answer.Then(
             [&](wxDialog& dialog)
             {
                 for (const char* name : kFields)
@@ -201,7 +149,8 @@ TEST_F(ViewDialog, OkStoresTheNumberThatEachTextStartsWith)
 
 TEST_F(ViewDialog, OkWritesEachFieldToItsOwnValue)
 {
-    DialogAnswer answer(
+    DialogDriver answer;
+    answer.Then(
         [&](wxDialog& dialog)
         {
             Field(dialog, "IDS_X_MIN")->SetValue("1");
@@ -228,7 +177,8 @@ TEST_F(ViewDialog, OkWritesEachFieldToItsOwnValue)
 TEST_F(ViewDialog, CancelKeepsTheModelsValues)
 {
     SetModel(4, 5, 6, 70);
-    DialogAnswer answer(
+    DialogDriver answer;
+    answer.Then(
         [&](wxDialog& dialog)
         {
             for (const char* name : kFields)
