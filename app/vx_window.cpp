@@ -13,6 +13,7 @@
 
 #include "atomic_file.h"
 #include "decimal_separator.h"
+#include "document_file.h"
 #include "prompts.h"
 
 namespace
@@ -259,18 +260,11 @@ void vxWindow::NewDocument()
 
 bool vxWindow::LoadDocument(const wxString& path)
 {
-    std::ifstream in(path.fn_str(), std::ios::in | std::ios::binary);
     NewDocument();
-    if (!in.good())
-        return false;
-    try
+    if (!ReadDocumentFile(model, path))
     {
-        model.Read(in);
-    }
-    catch (const std::ios_base::failure&)
-    {
-        // The file opened but cannot be read (a folder, a device error): nothing of it is kept,
-        // and the caller reports it like a file that did not open.
+        // Nothing of a file that did not open, could not be read or did not fit into memory is
+        // kept; the caller reports it like a file that did not open.
         NewDocument();
         return false;
     }
