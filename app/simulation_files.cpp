@@ -9,8 +9,8 @@
 
 #include <wx/filefn.h>
 
-#include "atomic_file.h"
 #include "model.h"
+#include "safe_file.h"
 
 namespace
 {
@@ -43,7 +43,7 @@ private:
 // over it once it is complete.
 bool SaveNetlistText(const wxString& path, const std::string& text)
 {
-    return ReplaceFileContents(path, text);
+    return vxplatform::ReplaceFileContents(path, text);
 }
 
 } // namespace

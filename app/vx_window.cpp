@@ -11,10 +11,10 @@
 
 #include <GL/gl.h>
 
-#include "atomic_file.h"
 #include "decimal_separator.h"
 #include "document_file.h"
 #include "prompts.h"
+#include "safe_file.h"
 
 namespace
 {
@@ -276,7 +276,7 @@ bool vxWindow::SaveDocument(const wxString& path)
 {
     std::ostringstream out(std::ios::out | std::ios::binary);
     model.Write(out);
-    if (!out.good() || !ReplaceFileContents(path, out.str()))
+    if (!out.good() || !vxplatform::ReplaceFileContents(path, out.str()))
         return false;
     modified = false;
     return true;

@@ -20,20 +20,14 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <wx/app.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/init.h>
 
 #include "model.h"
+#include "ngspice_runner.h"
 #include "simulation_files.h"
-
-extern char** environ;
 
 namespace
 {
@@ -74,28 +68,18 @@ long BuildAssembly(TModel& model, int n, int h, const std::string& options,
     return static_cast<long>(n) * n * h + static_cast<long>(n / 2) * (n / 2);
 }
 
-// Runs the command and waits for its end; the simulator's console output goes to log.
-bool RunAndWait(const SimulatorCommand& command, const std::string& log)
+// Runs the command and waits for its end (at most four hours); the simulator's console output
+// goes to log.
+bool RunAndWait(const SimulatorCommand& command, const std::string& folder, const std::string& log)
 {
     std::vector<std::string> args;
-    for (const wxString& a : command.arguments)
-        args.push_back(a.ToStdString());
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
-        return false;
-    int status = 0;
-    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    for (size_t i = 1; i < command.arguments.size(); ++i)
+        args.push_back(command.arguments[i].ToStdString());
+    const std::string workDir =
+        command.workingDirectory.empty() ? folder : command.workingDirectory.ToStdString();
+    const vexal_test::SimulatorRun run = vexal_test::RunProgram(command.arguments[0].ToStdString(),
+                                                                args, workDir, {}, 4 * 3600, log);
+    return run.started && !run.timedOut && run.exitStatus == 0;
 }
 
 struct Run
@@ -136,7 +120,7 @@ Run Simulate(const std::string& folder, int n, int h, const std::string& options
         BuildSimulatorCommand(type, wxString::FromUTF8(simulator), base);
     std::remove(command.resultFile.ToStdString().c_str());
     start = Clock::now();
-    if (!RunAndWait(command, folder + "/ngspice.log"))
+    if (!RunAndWait(command, folder, folder + "/ngspice.log"))
     {
         std::fprintf(stderr, "ngspice failed; see %s/ngspice.log\n", folder.c_str());
         std::exit(1);

@@ -5,7 +5,6 @@
 
 #include <wx/dataobj.h>
 #include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/dcsvg.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -65,23 +64,6 @@ bool RecordClipboardPicture(const wxSize& size, const std::function<void(wxDC* d
     }
     picture->bitmap = bitmap;
     picture->svg = RecordSvg(size, draw);
-    return true;
-}
-
-bool ScreenAreaPicture(const wxRect& area, ClipboardPicture* picture)
-{
-    *picture = ClipboardPicture();
-    if (area.width <= 0 || area.height <= 0)
-        return false;
-    wxBitmap bitmap(area.width, area.height, 24);
-    if (!bitmap.IsOk())
-        return false;
-    {
-        wxScreenDC screen;
-        wxMemoryDC dc(bitmap);
-        dc.Blit(0, 0, area.width, area.height, &screen, area.x, area.y, wxCOPY, false);
-    }
-    picture->bitmap = bitmap;
     return true;
 }
 

@@ -34,10 +34,6 @@ struct ClipboardPicture
 bool RecordClipboardPicture(const wxSize& size, const std::function<void(wxDC* dc)>& draw,
                             ClipboardPicture* picture);
 
-/// A picture holding only the bitmap of a screen area (the screen as it looks now).
-/// @return false when the area is empty.
-bool ScreenAreaPicture(const wxRect& area, ClipboardPicture* picture);
-
 /// A new data object for wxClipboard::SetData (which takes ownership): the SVG as
 /// "image/svg+xml", preferred, when the picture has one, and the bitmap as an image.
 wxDataObject* MakeClipboardDataObject(const ClipboardPicture& picture);

@@ -166,6 +166,24 @@ void Shuffle(TModel& m, std::mt19937& random)
     for (int i = m.GetElementCount() - 1; i > 0; --i)
         m.elements.Swap(i, static_cast<int>(random() % static_cast<unsigned>(i + 1)));
 }
+
+// One random model of the three kinds in turn: scattered boxes (up to scatterMax of them), arrays
+// and stacked layers.
+void FillRandomModel(RandomModels& models, TModel& m, int round, int scatterMax)
+{
+    switch (round % 3)
+    {
+    case 0:
+        models.Scatter(m, 2 + models.Pick(scatterMax));
+        break;
+    case 1:
+        models.Arrays(m);
+        break;
+    default:
+        models.Layers(m);
+        break;
+    }
+}
 } // namespace
 
 TEST(PainterOrder, SortEqualsTheBubbleSortOnRandomModels)
@@ -179,18 +197,7 @@ TEST(PainterOrder, SortEqualsTheBubbleSortOnRandomModels)
         SCOPED_TRACE(round);
         TModel m;
         m.grid.tolerance = tolerances[round % 4];
-        switch (round % 3)
-        {
-        case 0:
-            models.Scatter(m, 2 + models.Pick(40));
-            break;
-        case 1:
-            models.Arrays(m);
-            break;
-        default:
-            models.Layers(m);
-            break;
-        }
+        FillRandomModel(models, m, round, 40);
         Shuffle(m, shuffle);
         const std::vector<TLayer*> expected = BubbleSorted(m.elements);
 
@@ -273,18 +280,7 @@ TEST(OverlapCheck, MarksEqualThePairwiseTestOnRandomModels)
         SCOPED_TRACE(round);
         TModel m;
         m.grid.tolerance = tolerances[round % 6];
-        switch (round % 3)
-        {
-        case 0:
-            models.Scatter(m, 2 + models.Pick(60));
-            break;
-        case 1:
-            models.Arrays(m);
-            break;
-        default:
-            models.Layers(m);
-            break;
-        }
+        FillRandomModel(models, m, round, 60);
         if (round % 7 == 0 && m.GetElementCount() > 2)
         {
             // Numbers that are not ordinary coordinates.

@@ -123,7 +123,6 @@ TEST(ClipboardPicture, EmptySizeGivesNoPicture)
         EXPECT_EQ(calls, 0);
         EXPECT_TRUE(picture.svg.empty());
         EXPECT_FALSE(picture.bitmap.IsOk());
-        EXPECT_FALSE(vxplatform::ScreenAreaPicture(wxRect(wxPoint(0, 0), c.size), &picture));
     }
 }
 
@@ -157,13 +156,4 @@ TEST(ClipboardPicture, BitmapAloneIsOfferedAsImageOnly)
     EXPECT_EQ(object->GetFormatCount(wxDataObject::Get), 1u);
     EXPECT_EQ(object->GetPreferredFormat(wxDataObject::Get), wxDataFormat(wxDF_BITMAP));
     EXPECT_FALSE(object->IsSupported(wxDataFormat(vxplatform::kSvgMimeType), wxDataObject::Get));
-}
-
-TEST(ClipboardPicture, ScreenAreaIsABitmapOfThatSize)
-{
-    vxplatform::ClipboardPicture picture;
-    ASSERT_TRUE(vxplatform::ScreenAreaPicture(wxRect(10, 20, 64, 48), &picture));
-    EXPECT_TRUE(picture.svg.empty());
-    ASSERT_TRUE(picture.bitmap.IsOk());
-    EXPECT_EQ(picture.bitmap.GetSize(), wxSize(64, 48));
 }
