@@ -11,6 +11,7 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/process.h>
 #include <wx/utils.h>
 
@@ -57,6 +58,76 @@ void RemoveIfPresent(const wxString& path)
         std::remove(name.data());
 }
 
+// The simulator's start for the document whose data files have the base path base: its files
+// beside the document, its messages in the log there.
+SimulatorCommand RunCommand(const TSpiceSettings& settings, const wxString& document,
+                            const wxString& base)
+{
+    const wxString absoluteBase = AbsolutePath(base);
+    return BuildSimulatorCommand(settings.type, settings.spicePath, absoluteBase,
+                                 SimulatorLogName(document, absoluteBase));
+}
+
+// The files that writing the netlist, and with withRun the simulator's run, create, replace or
+// remove for the document.
+std::vector<wxString> FilesWritten(const TSpiceSettings& settings, const wxString& document,
+                                   const wxString& netlist, bool withRun)
+{
+    std::vector<wxString> files{netlist};
+    if (withRun)
+    {
+        const SimulatorCommand command = RunCommand(settings, document, WithoutExtension(document));
+        files.insert(files.end(), command.writtenFiles.begin(), command.writtenFiles.end());
+    }
+    return files;
+}
+
+// A document may carry the name of one of its own data files ("m.raw", "m.cir"); the run would
+// then write over it or remove it, and the document would be lost although it shows as saved.
+// Such a run is refused with a message; true when none of files is the open document.
+bool SparesTheDocument(const std::vector<wxString>& files, wxWindow* parent)
+{
+    const wxString taken = FindDocumentAmong(wxGetApp().docName, files);
+    if (taken.empty())
+        return true;
+    vxplatform::vxMessageBox(
+        wxString::Format(_("The simulation would overwrite %s, which is the open document !\n"
+                           "Save the document under another name first, for example with "
+                           "the extension .vxl."),
+                         taken),
+        _("Error"), wxOK | wxICON_EXCLAMATION, parent);
+    return false;
+}
+
+// How many of the simulator's error lines a message shows; the log holds the rest.
+constexpr size_t kComplaintLines = 5;
+
+// What the simulator said about a run whose results cannot be shown, to be added to the
+// message: its first error lines and the file that holds all of its messages. Empty when the
+// results are not a run's (no log) or the simulator said nothing.
+wxString SimulatorComplaint(const wxString& log, const wxString& resultFile, bool raw)
+{
+    if (log.empty())
+        return wxEmptyString;
+    wxString source = log;
+    std::vector<wxString> lines = SimulatorErrorLines(log, kComplaintLines);
+    // A simulator that writes a listing of its own (-o) puts its complaints there.
+    if (lines.empty() && !raw)
+    {
+        lines = SimulatorErrorLines(resultFile, kComplaintLines);
+        if (!lines.empty())
+            source = resultFile;
+    }
+    const wxULongLong size = wxFileName::GetSize(source);
+    if (lines.empty() && (size == wxInvalidSize || size == 0))
+        return wxEmptyString;
+
+    wxString text = "\n";
+    for (const wxString& line : lines)
+        text += "\n" + line;
+    return text + "\n\n" + wxString::Format(_("The simulator's messages are in %s"), source);
+}
+
 } // namespace
 
 bool vxWindow::GetDataFileName(wxString& out, const wxString& extension)
@@ -96,6 +167,8 @@ void vxWindow::WriteNetlistFile(bool ask)
     wxString name;
     if (!GetDataFileName(name, ".cir"))
         return;
+    if (!SparesTheDocument(FilesWritten(settings, wxGetApp().docName, name, ask), this))
+        return;
 
     int code = 0;
     long nodeCount = 0;
@@ -134,15 +207,19 @@ void vxWindow::RunSpice()
     if (!GetDataFileName(base, wxEmptyString))
         return;
 
-    const SimulatorCommand command =
-        BuildSimulatorCommand(settings.type, settings.spicePath, AbsolutePath(base));
+    const SimulatorCommand command = RunCommand(settings, wxGetApp().docName, base);
+    if (!SparesTheDocument(command.writtenFiles, this))
+        return;
     // Whatever this run leaves is what will be shown: an older result file must not pass for
-    // the results of a run that failed.
+    // the results of a run that failed, nor an older log for its messages.
     RemoveIfPresent(command.resultFile);
+    RemoveIfPresent(command.logFile);
     resultStream.reset();
 
     process = StartSimulator(command, this, kSimulatorProcessId);
-    if (!process)
+    if (process)
+        simulatorLog = command.logFile;
+    else
         vxplatform::vxMessageBox(_("Could not run SPICE !"), _("Error"), wxOK | wxICON_ERROR, this);
 }
 
@@ -152,6 +229,8 @@ void vxWindow::OnProcessEnd(wxProcessEvent& /*event*/)
     delete process;
     process = nullptr;
     OpenResults();
+    // Results loaded later are no run's: the log speaks only for these.
+    simulatorLog.clear();
 }
 
 void vxWindow::OpenResults()
@@ -166,6 +245,9 @@ void vxWindow::OpenResults()
 
 void vxWindow::ReadResults(const wxString& name)
 {
+    // After a run that left nothing to show, the message tells what the simulator said.
+    const auto complaint = [this, &name]
+    { return SimulatorComplaint(simulatorLog, name, IsRawMode(settings.type)); };
     if (resultStream)
     {
         if (resultStream->good())
@@ -182,14 +264,14 @@ void vxWindow::ReadResults(const wxString& name)
                 if (model.NodeCount() + 1 != model.results.GetValueCount())
                 {
                     Invalidate(true);
-                    vxplatform::vxMessageBox(_("Data does not fit the model !"), _("Read data"),
-                                             wxOK | wxICON_ERROR, this);
+                    vxplatform::vxMessageBox(_("Data does not fit the model !") + complaint(),
+                                             _("Read data"), wxOK | wxICON_ERROR, this);
                 }
                 break;
             case ResultLoad::Unreadable:
                 resultStream.reset();
-                vxplatform::vxMessageBox(_("Couldn't open file !"), name, wxOK | wxICON_EXCLAMATION,
-                                         this);
+                vxplatform::vxMessageBox(_("Couldn't open file !") + complaint(), name,
+                                         wxOK | wxICON_EXCLAMATION, this);
                 break;
             case ResultLoad::OutOfMemory:
                 resultStream.reset();
@@ -199,8 +281,8 @@ void vxWindow::ReadResults(const wxString& name)
             }
         }
         else
-            vxplatform::vxMessageBox(_("Couldn't open file !"), name, wxOK | wxICON_EXCLAMATION,
-                                     this);
+            vxplatform::vxMessageBox(_("Couldn't open file !") + complaint(), name,
+                                     wxOK | wxICON_EXCLAMATION, this);
     }
     Refresh();
 }

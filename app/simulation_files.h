@@ -30,12 +30,38 @@ struct SimulatorCommand
     wxString standardInput;          // empty: inherited
     wxString standardOutput;         // empty: inherited; otherwise created or emptied
     wxString resultFile;             // the file this run is read from; removed before the start
+    // Empty: inherited. Otherwise the simulator's messages, created or emptied: its standard
+    // error, and its standard output where that is not the listing.
+    wxString logFile;
+    // Every file the run creates, empties or removes (the netlist, which the program writes
+    // before the run, is not among them).
+    std::vector<wxString> writtenFiles;
 };
 
 // The command of the SPICE type's flags for the simulator program and the base path of the
-// run's files (the document path without extension). It runs in the program's folder.
+// run's files (the document path without extension). It runs in the program's folder; its
+// messages go to logFile unless that is empty.
 SimulatorCommand BuildSimulatorCommand(const TSpiceType& type, const wxString& program,
-                                       const wxString& base);
+                                       const wxString& base,
+                                       const wxString& logFile = wxEmptyString);
+
+// Whether the two names are one file: the same file on the disk (also through a symbolic or a
+// hard link), or, where one of them does not exist, the same path once both are made absolute
+// and their links resolved.
+bool IsSameFile(const wxString& a, const wxString& b);
+
+// The first of files that is the document itself (IsSameFile), or an empty text.
+wxString FindDocumentAmong(const wxString& documentPath, const std::vector<wxString>& files);
+
+// The file the simulator's messages go to: beside the document, the base path with ".log";
+// when that is the document itself, the document's own path with ".log" appended.
+wxString SimulatorLogName(const wxString& documentPath, const wxString& base);
+
+// The simulator's complaint in a file of its messages: from the first line that mentions an
+// error (in any case), at most maxLines of the lines that are not blank, without their leading
+// and trailing blanks. Empty when no line in the file's first megabyte mentions an error or the
+// file cannot be read.
+std::vector<wxString> SimulatorErrorLines(const wxString& path, size_t maxLines);
 
 // How writing the netlist ended.
 enum class NetlistWrite

@@ -116,6 +116,27 @@ struct SpawnSetup
     posix_spawnattr_t attributes;
 };
 
+// The simulator's log, open for the start and closed in this program afterwards; the child
+// keeps its own copies. fd is -1 without a log.
+struct LogFile
+{
+    explicit LogFile(const wxString& name)
+    {
+        const std::string path = FileSystemName(name);
+        if (!path.empty())
+            fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    }
+    ~LogFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    LogFile(const LogFile&) = delete;
+    LogFile& operator=(const LogFile&) = delete;
+
+    int fd = -1;
+};
+
 pid_t Spawn(const SimulatorCommand& command)
 {
     if (command.arguments.empty() || command.arguments[0].empty())
@@ -140,6 +161,15 @@ pid_t Spawn(const SimulatorCommand& command)
     if (!output.empty())
         posix_spawn_file_actions_addopen(&setup.actions, STDOUT_FILENO, output.c_str(),
                                          O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    // The log is opened here: a log that cannot be written leaves the messages where they were
+    // and does not keep the simulator from running.
+    const LogFile log(command.logFile);
+    if (log.fd >= 0)
+    {
+        if (output.empty())
+            posix_spawn_file_actions_adddup2(&setup.actions, log.fd, STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&setup.actions, log.fd, STDERR_FILENO);
+    }
     if (!folder.empty())
         posix_spawn_file_actions_addchdir_np(&setup.actions, folder.c_str());
 

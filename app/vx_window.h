@@ -191,6 +191,8 @@ public:
     bool rightDrag = false;
     wxPoint lastMouse;
     wxProcess* process = nullptr; // non-null exactly while the simulator runs
+    // The running simulator's log, kept until its results have been read; empty otherwise.
+    wxString simulatorLog;
     TModel model;
     std::unique_ptr<std::ifstream> resultStream; // the open result file of loaded results
     wxString appDir;

@@ -1,11 +1,13 @@
 // The simulation's files without a window: the netlist written in one piece (or not at all),
-// and time points read from result files that fail, including when memory runs out.
+// time points read from result files that fail, including when memory runs out, the document
+// told apart from its data files, and the simulator's complaint found in its messages.
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -214,4 +216,119 @@ TEST(ResultFile, MemoryRunningOutEmptiesTheStore)
                    results.GetValueCount() == 0 && results.GetPointCount() == 0;
         });
     EXPECT_EQ(code, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The document among its data files, and the simulator's messages
+// ---------------------------------------------------------------------------------------------
+
+TEST(DocumentFiles, SameFileComparesTheFilesNotTheNames)
+{
+    const vexal_test::ScratchDir dir;
+    const std::string document = dir.Write("m.vxl", "document\n");
+    dir.Write("other.vxl", "another document\n");
+    const std::string sub = dir.Folder("sub");
+    fs::create_symlink(document, dir.File("symlink.raw"));
+    fs::create_hard_link(document, dir.File("hardlink.out"));
+    fs::create_directory_symlink(dir.Path(), dir.File("folderlink"));
+    struct Case
+    {
+        const char* name;
+        std::string a;
+        std::string b;
+        bool same;
+    };
+    const Case cases[] = {
+        {"SameName", document, document, true},
+        {"DotAndDotDot", sub + "/../m.vxl", document, true},
+        {"SymbolicLink", dir.File("symlink.raw"), document, true},
+        {"HardLink", dir.File("hardlink.out"), document, true},
+        {"ThroughALinkedFolder", dir.File("folderlink/m.vxl"), document, true},
+        {"OtherFile", dir.File("other.vxl"), document, false},
+        // Neither exists yet: their paths decide.
+        {"MissingSameName", dir.File("new.raw"), sub + "/../new.raw", true},
+        {"MissingOtherName", dir.File("new.raw"), dir.File("new.out"), false},
+        {"OneMissing", dir.File("m.raw"), document, false},
+        {"Empty", "", document, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsSameFile(wxString::FromUTF8(c.a), wxString::FromUTF8(c.b)), c.same);
+        EXPECT_EQ(IsSameFile(wxString::FromUTF8(c.b), wxString::FromUTF8(c.a)), c.same);
+    }
+
+    // A name relative to the working directory is the same file as its absolute path.
+    const fs::path previous = fs::current_path();
+    fs::current_path(dir.Path());
+    EXPECT_TRUE(IsSameFile("m.vxl", wxString::FromUTF8(document)));
+    EXPECT_TRUE(IsSameFile("new.raw", wxString::FromUTF8(dir.File("new.raw"))));
+    fs::current_path(previous);
+
+    const std::vector<wxString> files = {wxString::FromUTF8(dir.File("m.cir")),
+                                         wxString::FromUTF8(dir.File("symlink.raw")),
+                                         wxString::FromUTF8(document)};
+    EXPECT_EQ(FindDocumentAmong(wxString::FromUTF8(document), files), files[1]);
+    EXPECT_EQ(FindDocumentAmong(wxString::FromUTF8(dir.File("other.vxl")), files), "");
+}
+
+TEST(DocumentFiles, LogBesideTheDocumentIsNeverTheDocument)
+{
+    const vexal_test::ScratchDir dir;
+    const std::string base = dir.File("m");
+    struct Case
+    {
+        const char* name;
+        std::string document;
+        std::string log;
+    };
+    dir.Write("m.log", "a document named like the log\n");
+    const Case cases[] = {
+        {"UsualDocument", dir.File("m.vxl"), base + ".log"},
+        {"DocumentNamedLikeTheLog", dir.File("m.log"), dir.File("m.log.log")},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SimulatorLogName(wxString::FromUTF8(c.document), wxString::FromUTF8(base)),
+                  wxString::FromUTF8(c.log));
+    }
+}
+
+TEST(SimulatorMessages, ErrorLinesStartAtTheFirstError)
+{
+    const vexal_test::ScratchDir dir;
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        size_t maxLines;
+        std::vector<wxString> lines;
+    };
+    const Case cases[] = {
+        {"NgspiceParseError",
+         "\nNote: No compatibility mode selected!\n\n\nCircuit: vexal netzliste\n\n"
+         "Error on line 2 or its substitute:\n  v1 0 1 dc 0 10\n  unknown parameter (10) \n"
+         "    Simulation interrupted due to error!\n\nError: circuit not parsed.\n"
+         "Note: no resource usage information for 'time',\n",
+         5,
+         {"Error on line 2 or its substitute:", "v1 0 1 dc 0 10", "unknown parameter (10)",
+          "Simulation interrupted due to error!", "Error: circuit not parsed."}},
+        {"FewerLinesAsked", "ERROR: first\r\nsecond\r\nthird\r\n", 2, {"ERROR: first", "second"}},
+        {"LastLineWithoutLineFeed", "ok\nfatal error", 5, {"fatal error"}},
+        {"NoError", "Circuit: x\nNo. of Data Rows : 12\n", 5, {}},
+        {"Empty", "", 5, {}},
+        {"Latin1Bytes",
+         "Error: unknown parameter (K\xfchlk\xf6rper)\n",
+         5,
+         {wxString::FromUTF8("Error: unknown parameter (K\xc3\xbchlk\xc3\xb6rper)")}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.Write("messages.log", c.text);
+        EXPECT_EQ(SimulatorErrorLines(wxString::FromUTF8(path), c.maxLines), c.lines);
+    }
+    EXPECT_TRUE(SimulatorErrorLines(wxString::FromUTF8(dir.File("missing.log")), 5).empty());
+    EXPECT_TRUE(SimulatorErrorLines(wxString::FromUTF8(dir.Path()), 5).empty());
 }

@@ -2,6 +2,7 @@
 // simulator started as a process of its own (the real ngspice, or small stand-in scripts), the
 // results read when it ends, the failure messages, time points and the animation.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -25,6 +26,7 @@
 #include "simulation_files.h"
 #include "vexal_app.h"
 #include "vx_window.h"
+#include "wx_printers.h"
 
 using namespace vexal_test;
 namespace fs = std::filesystem;
@@ -33,7 +35,8 @@ namespace
 {
 
 // A plate with a powered chip on it: few cells and ten time points keep a run short.
-void WriteTwoElementDocument(const std::string& path, const std::string& power = "PWL(0 1 1 1)")
+void WriteTwoElementDocument(const std::string& path, const std::string& power = "PWL(0 1 1 1)",
+                             const std::string& timeRange = "10m 0.1")
 {
     TModel model;
     TLayer* plate = model.AddElement();
@@ -50,7 +53,7 @@ void WriteTwoElementDocument(const std::string& path, const std::string& power =
     chip->Cth = 700.0;
     chip->density = 2.33e-6;
     chip->powerText = power;
-    model.timeRange = "10m 0.1";
+    model.timeRange = timeRange;
     model.ambient = 25.0;
     std::ofstream out(path, std::ios::binary);
     model.Write(out);
@@ -88,6 +91,16 @@ std::string WriteScript(const std::string& path, const std::string& body)
     ::chmod(path.c_str(), 0755);
     return path;
 }
+
+// The working directory changed for a scope.
+struct WorkingDirectory
+{
+    explicit WorkingDirectory(const std::string& dir) { fs::current_path(dir); }
+    ~WorkingDirectory() { fs::current_path(previous); }
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+    fs::path previous = fs::current_path();
+};
 
 std::vector<std::string> Lines(const std::string& text)
 {
@@ -248,11 +261,12 @@ TEST_F(SimulationFixture, DocumentWithoutANameMustBeSavedFirst)
 struct CommandCase
 {
     const char* name;
-    int row;                       // of the SPICE type table
-    std::vector<std::string> argv; // B stands for the base path
-    const char* input;             // standard input, "" inherited
-    const char* output;            // standard output, "" inherited
-    const char* removed;           // the result file removed before the start
+    int row;                          // of the SPICE type table
+    std::vector<std::string> argv;    // B stands for the base path
+    const char* input;                // standard input, "" inherited
+    const char* output;               // standard output, "" inherited
+    const char* removed;              // the result file removed before the start
+    std::vector<std::string> written; // every file the run writes or removes
 };
 
 std::string Expand(const std::string& text, const std::string& base)
@@ -266,12 +280,18 @@ std::string Expand(const std::string& text, const std::string& base)
 
 // clang-format off
 const CommandCase kCommandCases[] = {
-    {"UserSelectWithoutFlags", 0, {"P", "B.cir", "B.out"},                   "",      "",      "B.out"},
-    {"Spice3RawFile",          1, {"P", "-b", "B.cir", "-r", "B.raw"},       "",      "",      "B.raw"},
-    {"LtSpiceRawFile",         2, {"P", "-b", "B.cir", "-ascii", "B.raw"},   "",      "",      "B.raw"},
-    {"Spice3Listing",          3, {"P", "-b", "-o", "B.out", "B.cir"},       "",      "",      "B.out"},
-    {"Spice2Redirection",      4, {"P"},                                     "B.cir", "B.out", "B.out"},
-    {"PSpice",                 5, {"P", "B.cir", "B.out"},                   "",      "",      "B.out"},
+    {"UserSelectWithoutFlags", 0, {"P", "B.cir", "B.out"},                   "",      "",      "B.out",
+                                  {"B.out", "B.log"}},
+    {"Spice3RawFile",          1, {"P", "-b", "B.cir", "-r", "B.raw"},       "",      "",      "B.raw",
+                                  {"B.raw", "B.log"}},
+    {"LtSpiceRawFile",         2, {"P", "-b", "B.cir", "-ascii", "B.raw"},   "",      "",      "B.raw",
+                                  {"B.raw", "B.log"}},
+    {"Spice3Listing",          3, {"P", "-b", "-o", "B.out", "B.cir"},       "",      "",      "B.out",
+                                  {"B.out", "B.log"}},
+    {"Spice2Redirection",      4, {"P"},                                     "B.cir", "B.out", "B.out",
+                                  {"B.out", "B.log"}},
+    {"PSpice",                 5, {"P", "B.cir", "B.out"},                   "",      "",      "B.out",
+                                  {"B.out", "B.log"}},
 };
 // clang-format on
 
@@ -282,8 +302,9 @@ TEST(SimulatorCommand, EveryTypeAsAnArgumentVector)
     for (const CommandCase& c : kCommandCases)
     {
         SCOPED_TRACE(c.name);
-        const SimulatorCommand command = BuildSimulatorCommand(
-            SpiceTypeTable[c.row], wxString::FromUTF8(program), wxString::FromUTF8(base));
+        const SimulatorCommand command =
+            BuildSimulatorCommand(SpiceTypeTable[c.row], wxString::FromUTF8(program),
+                                  wxString::FromUTF8(base), wxString::FromUTF8(base + ".log"));
         std::vector<std::string> argv;
         for (const wxString& a : command.arguments)
             argv.push_back(a.utf8_string());
@@ -295,6 +316,14 @@ TEST(SimulatorCommand, EveryTypeAsAnArgumentVector)
         EXPECT_EQ(command.standardInput.utf8_string(), Expand(c.input, base));
         EXPECT_EQ(command.standardOutput.utf8_string(), Expand(c.output, base));
         EXPECT_EQ(command.resultFile.utf8_string(), Expand(c.removed, base));
+        EXPECT_EQ(command.logFile.utf8_string(), base + ".log");
+        std::vector<std::string> written;
+        for (const wxString& file : command.writtenFiles)
+            written.push_back(file.utf8_string());
+        std::vector<std::string> expectedWritten;
+        for (const std::string& file : c.written)
+            expectedWritten.push_back(Expand(file, base));
+        EXPECT_EQ(written, expectedWritten);
     }
 }
 
@@ -306,18 +335,24 @@ TEST(SimulatorCommand, UserFlagsCombine)
         TSpiceType type;
         std::vector<std::string> argv;
         const char* removed;
+        std::vector<wxString> written; // without a log
     };
     // clang-format off
     const FlagCase cases[] = {
         // The output-file flag alone: the listing is named once, after "-o".
         {"OutFileOnly",       {false, true,  false, false, false, "", ""},
-                              {"ngspice", "-o", "B.out", "B.cir"},                      "B.out"},
+                              {"ngspice", "-o", "B.out", "B.cir"},                      "B.out",
+                              {"B.out"}},
+        // The listing of "-o" and the raw file are both the run's.
         {"ListingAndRaw",     {true,  true,  true,  false, false, "", ""},
-                              {"ngspice", "-b", "-o", "B.out", "B.cir", "-r", "B.raw"}, "B.raw"},
+                              {"ngspice", "-b", "-o", "B.out", "B.cir", "-r", "B.raw"}, "B.raw",
+                              {"B.raw", "B.out"}},
         {"BothRawFlags",      {true,  false, true,  true,  false, "", ""},
-                              {"ngspice", "-b", "B.cir", "-r", "B.raw"},                "B.raw"},
+                              {"ngspice", "-b", "B.cir", "-r", "B.raw"},                "B.raw",
+                              {"B.raw"}},
         {"BatchOnly",         {true,  false, false, false, false, "", ""},
-                              {"ngspice", "-b", "B.cir", "B.out"},                      "B.out"},
+                              {"ngspice", "-b", "B.cir", "B.out"},                      "B.out",
+                              {"B.out"}},
     };
     // clang-format on
     for (const FlagCase& c : cases)
@@ -333,6 +368,8 @@ TEST(SimulatorCommand, UserFlagsCombine)
         EXPECT_TRUE(command.standardInput.empty());
         EXPECT_TRUE(command.standardOutput.empty());
         EXPECT_EQ(command.resultFile, c.removed);
+        EXPECT_TRUE(command.logFile.empty());
+        EXPECT_EQ(command.writtenFiles, c.written);
     }
 }
 
@@ -512,19 +549,130 @@ TEST_F(SimulationFixture, LoadResultsReadsAnEarlierRun)
     EXPECT_TRUE(canvas->modified);
 }
 
-TEST_F(SimulationFixture, NetlistTheSimulatorRejectsEndsAsUnreadableResults)
+// The message after a run that left no results it can show: the existing text, then the
+// simulator's first error lines and the file that holds all of its messages.
+std::string Complaint(const std::string& message, const std::vector<std::string>& lines,
+                      const std::string& messageFile)
+{
+    std::string text = message + "\n";
+    for (const std::string& line : lines)
+        text += "\n" + line;
+    return text + "\n\nThe simulator's messages are in " + messageFile;
+}
+
+TEST_F(SimulationFixture, NetlistTheSimulatorRejectsShowsItsComplaint)
+{
+    struct Case
+    {
+        const char* name;
+        int row; // of the SPICE type table
+        std::string power;
+        const char* timeRange;
+        const char* netlistLine; // as the netlist holds it
+        const char* message;     // the text the message begins with
+        const char* complaint;   // the simulator's words the message shows
+        const char* messageFile; // holds the simulator's messages, beside the document
+    };
+    const Case cases[] = {
+        // A plain number after "DC 0" is a parameter ngspice does not know.
+        {"PlainNumber", 1, "10", "10m 0.1", "V1 0 1 DC 0 10", "Couldn't open file !",
+         "unknown parameter (10)", ".log"},
+        {"Word", 1, "K\xc3\xbchlk\xc3\xb6rper", "10m 0.1", "V1 0 1 DC 0 K\xc3\xbchlk\xc3\xb6rper",
+         "Couldn't open file !", "unknown parameter (k", ".log"},
+        {"MalformedTimeRange", 1, "DC 2.5", "1 x", ".tran 1 x", "Couldn't open file !",
+         "TSTOP is invalid", ".log"},
+        // With "-o" ngspice writes its messages into the listing, which then holds no table.
+        {"ListingType", 3, "10", "10m 0.1", "V1 0 1 DC 0 10", "Data does not fit the model !",
+         "unknown parameter (10)", ".out"},
+        // The SPICE2 form's listing is its standard output; its errors go to the log.
+        {"Spice2Type", 4, "10", "10m 0.1", "V1 0 1 DC 0 10", "Data does not fit the model !",
+         "unknown parameter (10)", ".log"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string dir = folderScratch.Folder(c.name);
+        const std::string document = dir + "/pump.vxl";
+        WriteTwoElementDocument(document, c.power, c.timeRange);
+        Start(document);
+        UseSpiceType(c.row);
+        StartSimulation();
+        ASSERT_TRUE(WaitForSimulator());
+
+        // The power text and the time range reach the simulator unchanged.
+        const std::vector<std::string> netlist = Lines(ReadFile(dir + "/pump.cir"));
+        EXPECT_NE(std::find(netlist.begin(), netlist.end(), c.netlistLine), netlist.end());
+
+        ASSERT_EQ(prompts.messages.size(), 2u);
+        const std::string shown = prompts.messages[1].message.utf8_string();
+        EXPECT_EQ(shown.rfind(std::string(c.message) + "\n\nError on line ", 0), 0u) << shown;
+        EXPECT_NE(shown.find(c.complaint), std::string::npos) << shown;
+        const std::string tail =
+            "\n\nThe simulator's messages are in " + dir + "/pump" + c.messageFile;
+        ASSERT_GE(shown.size(), tail.size());
+        EXPECT_EQ(shown.substr(shown.size() - tail.size()), tail);
+        // A few lines, not the whole log.
+        EXPECT_LE(std::count(shown.begin(), shown.end(), '\n'), 9);
+        EXPECT_NE(ReadFile(dir + "/pump" + c.messageFile).find(c.complaint), std::string::npos);
+        EXPECT_EQ(canvas->model.results.GetValueCount(), 0);
+        EXPECT_EQ(canvas->process, nullptr);
+
+        // Loading the file again is no run: the message is the plain one.
+        prompts.messages.clear();
+        Command(XRCID("IDS_READDATA"));
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].message, c.message);
+        started.reset();
+        prompts.messages.clear();
+    }
+}
+
+TEST_F(SimulationFixture, SimulatorMessagesGoToTheLogBesideTheDocument)
 {
     const std::string document = folder + "/pump.vxl";
-    WriteTwoElementDocument(document, "banana");
+    WriteTwoElementDocument(document);
+    const ScratchDir toolsScratch;
+    const std::string script =
+        WriteScript(toolsScratch.File("complaining"), "echo 'Circuit: stand-in'\n"
+                                                      "echo 'Error: the stand-in refuses' >&2\n"
+                                                      "echo '   all of it   ' >&2\n"
+                                                      "echo 'Circuit: still here'\n");
+    const std::string log = folder + "/pump.log";
     Start(document);
+    canvas->settings.spicePath = wxString::FromUTF8(script);
+
     StartSimulation();
     ASSERT_TRUE(WaitForSimulator());
+    EXPECT_EQ(ReadFile(log), "Circuit: stand-in\nError: the stand-in refuses\n   all of it   \n"
+                             "Circuit: still here\n");
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[1].message.utf8_string(),
+              Complaint("Couldn't open file !",
+                        {"Error: the stand-in refuses", "all of it", "Circuit: still here"}, log));
+    EXPECT_EQ(prompts.messages[1].caption, wxString::FromUTF8(folder + "/pump.raw"));
+
+    // The SPICE2 form keeps its standard output for the listing; the log gets the rest.
+    UseSpiceType(4);
+    prompts.messages.clear();
+    StartSimulation();
+    ASSERT_TRUE(WaitForSimulator());
+    EXPECT_EQ(ReadFile(folder + "/pump.out"), "Circuit: stand-in\nCircuit: still here\n");
+    EXPECT_EQ(ReadFile(log), "Error: the stand-in refuses\n   all of it   \n");
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[1].message.utf8_string(),
+              Complaint("Data does not fit the model !",
+                        {"Error: the stand-in refuses", "all of it"}, log));
+
+    // A simulator that says nothing adds nothing, whatever an older log holds.
+    WriteScript(script, "exit 3\n");
+    UseSpiceType(1);
+    WriteFile(log, "Error: from an earlier run\n");
+    prompts.messages.clear();
+    StartSimulation();
+    ASSERT_TRUE(WaitForSimulator());
+    EXPECT_EQ(ReadFile(log), "");
     ASSERT_EQ(prompts.messages.size(), 2u);
     EXPECT_EQ(prompts.messages[1].message, "Couldn't open file !");
-    EXPECT_EQ(prompts.messages[1].caption, wxString::FromUTF8(folder + "/pump.raw"));
-    EXPECT_EQ(prompts.messages[1].style, wxOK | wxICON_EXCLAMATION);
-    EXPECT_EQ(canvas->model.results.GetValueCount(), 0);
-    EXPECT_EQ(canvas->process, nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -571,12 +719,7 @@ TEST_F(SimulationFixture, SimulatorWithoutAFolderRunsInTheWorkingDirectoryWithFu
     ScopedEnv path("PATH", tools + ":" + (oldPath ? oldPath : "/usr/bin:/bin"));
     ScopedEnv out("VEXAL_TEST_OUT", folder);
     // The document is named relative to the working directory.
-    struct WorkingDirectory
-    {
-        explicit WorkingDirectory(const std::string& dir) { fs::current_path(dir); }
-        ~WorkingDirectory() { fs::current_path(previous); }
-        fs::path previous = fs::current_path();
-    } inFolder(folder);
+    const WorkingDirectory inFolder(folder);
     Start("pump.vxl");
     canvas->settings.spicePath = "fakespice";
     StartSimulation();
@@ -788,6 +931,195 @@ TEST_F(SimulationFixture, NetlistThatCannotBeSavedStartsNothing)
     // No temporary file is left behind.
     for (const auto& entry : fs::directory_iterator(folder))
         EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+}
+
+// ---------------------------------------------------------------------------------------------
+// A document named like its own data files
+// ---------------------------------------------------------------------------------------------
+
+std::string RefusalText(const std::string& file)
+{
+    return "The simulation would overwrite " + file +
+           ", which is the open document !\nSave the document under another name first, for "
+           "example with the extension .vxl.";
+}
+
+TEST_F(SimulationFixture, DocumentNamedLikeItsDataFilesSurvivesTheRun)
+{
+    struct Case
+    {
+        const char* name;
+        const char* document; // in a folder of its own
+        int row;              // of the SPICE type table
+        bool refused;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"RawFileOfSpice3",         "m.raw", 1, true},
+        {"RawFileOfLtSpice",        "m.raw", 2, true},
+        {"ListingOfSpice3",         "m.out", 3, true},
+        {"ListingOfSpice2",         "m.out", 4, true},
+        {"ListingOfUserSelect",     "m.out", 0, true},
+        {"NetlistOfSpice3",         "m.cir", 1, true},
+        {"NetlistOfSpice2",         "m.cir", 4, true},
+        // Every other name keeps its data files.
+        {"RawNameWithAListingType", "m.raw", 3, false},
+        {"ListingNameWithRawType",  "m.out", 1, false},
+        {"LogName",                 "m.log", 1, false},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string dir = folderScratch.Folder(c.name);
+        const std::string document = dir + "/" + c.document;
+        WriteTwoElementDocument(document);
+        const std::string saved = ReadFile(document);
+        Start(document);
+        UseSpiceType(c.row);
+        StartSimulation();
+        ASSERT_TRUE(WaitForSimulator());
+
+        // Compared without printing: a replaced document is a whole result file.
+        EXPECT_TRUE(ReadFile(document) == saved) << "the document was replaced";
+        EXPECT_FALSE(canvas->modified);
+        if (c.refused)
+        {
+            // Refused before anything is written: no question, no netlist, no run.
+            ASSERT_EQ(prompts.messages.size(), 1u);
+            EXPECT_EQ(prompts.messages[0].message.utf8_string(), RefusalText(document));
+            EXPECT_EQ(prompts.messages[0].caption, "Error");
+            EXPECT_EQ(prompts.messages[0].style, wxOK | wxICON_EXCLAMATION);
+            EXPECT_EQ(prompts.messages[0].parent, canvas);
+            if (std::string(c.document) != "m.cir")
+            {
+                EXPECT_FALSE(FileExists(dir + "/m.cir"));
+            }
+            EXPECT_FALSE(FileExists(dir + "/m.log"));
+        }
+        else
+        {
+            ASSERT_EQ(prompts.messages.size(), 1u) << prompts.messages.back().message;
+            EXPECT_EQ(canvas->model.results.GetValueCount(), canvas->model.NodeCount() + 1);
+            // The log of a document named like it goes beside it under a longer name.
+            EXPECT_TRUE(
+                FileExists(document == dir + "/m.log" ? dir + "/m.log.log" : dir + "/m.log"));
+        }
+        started.reset();
+        prompts.messages.clear();
+    }
+}
+
+TEST_F(SimulationFixture, DocumentIsRecognisedAsAFileNotAsAName)
+{
+    // Named relative to the working directory, the document is the run's absolute raw file.
+    const std::string document = folder + "/m.raw";
+    WriteTwoElementDocument(document);
+    const std::string saved = ReadFile(document);
+    {
+        const WorkingDirectory inFolder(folder);
+        Start("m.raw");
+        StartSimulation();
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].message.utf8_string(), RefusalText(document));
+        EXPECT_EQ(canvas->process, nullptr);
+        started.reset();
+    }
+    EXPECT_TRUE(ReadFile(document) == saved);
+
+    // A data file name that leads to the document through a link.
+    const std::string linked = folderScratch.Folder("linked");
+    WriteTwoElementDocument(linked + "/pump.vxl");
+    fs::create_symlink(linked + "/pump.vxl", linked + "/pump.raw");
+    Start(linked + "/pump.vxl");
+    prompts.messages.clear();
+    StartSimulation();
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].message.utf8_string(), RefusalText(linked + "/pump.raw"));
+    EXPECT_EQ(canvas->process, nullptr);
+    EXPECT_TRUE(fs::is_symlink(linked + "/pump.raw"));
+    started.reset();
+
+    // Loading results writes the netlist only: a document named like it keeps its content,
+    // and the results are looked for all the same.
+    const std::string netlistNamed = folderScratch.Folder("netlist") + "/m.cir";
+    WriteTwoElementDocument(netlistNamed);
+    const std::string netlistSaved = ReadFile(netlistNamed);
+    Start(netlistNamed);
+    prompts.messages.clear();
+    Command(XRCID("IDS_READDATA"));
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[0].message.utf8_string(), RefusalText(netlistNamed));
+    EXPECT_EQ(prompts.messages[1].message, "Couldn't open file !");
+    EXPECT_TRUE(ReadFile(netlistNamed) == netlistSaved);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The help book's power texts
+// ---------------------------------------------------------------------------------------------
+
+struct PowerExample
+{
+    std::string text;
+    bool steady; // the page says the run starts at its steady state
+};
+
+// The examples that the help book marks as power texts, with what it says about their start.
+std::vector<PowerExample> HelpPowerExamples()
+{
+    const std::string page = ReadFile(std::string(VEXAL_SOURCE_DIR) + "/app/help/elemente.html");
+    std::vector<PowerExample> examples;
+    const std::string open = "<tt class=\"power-";
+    for (size_t at = page.find(open); at != std::string::npos; at = page.find(open, at + 1))
+    {
+        const size_t kindEnd = page.find("\">", at);
+        const size_t end = page.find("</tt>", kindEnd);
+        if (kindEnd == std::string::npos || end == std::string::npos)
+            break;
+        const std::string kind = page.substr(at + open.size(), kindEnd - at - open.size());
+        EXPECT_TRUE(kind == "steady" || kind == "from-ambient") << kind;
+        examples.push_back({page.substr(kindEnd + 2, end - kindEnd - 2), kind == "steady"});
+    }
+    return examples;
+}
+
+TEST_F(SimulationFixture, EveryPowerExampleOfTheHelpBookRunsInNgspice)
+{
+    const std::vector<PowerExample> examples = HelpPowerExamples();
+    ASSERT_NE(std::count_if(examples.begin(), examples.end(),
+                            [](const PowerExample& e) { return e.steady; }),
+              0);
+    ASSERT_NE(std::count_if(examples.begin(), examples.end(),
+                            [](const PowerExample& e) { return !e.steady; }),
+              0);
+    for (size_t i = 0; i < examples.size(); ++i)
+    {
+        const PowerExample& example = examples[i];
+        SCOPED_TRACE(example.text);
+        EXPECT_EQ(example.text.find('&'), std::string::npos) << "an entity in a power text";
+        const std::string document = folder + "/example" + std::to_string(i) + ".vxl";
+        WriteTwoElementDocument(document, example.text);
+        Start(document);
+        StartSimulation();
+        ASSERT_TRUE(WaitForSimulator());
+        ASSERT_EQ(prompts.messages.size(), 1u) << prompts.messages.back().message;
+        const TResults& results = canvas->model.results;
+        ASSERT_EQ(results.GetValueCount(), canvas->model.NodeCount() + 1);
+        EXPECT_GT(results.GetMaximum(), 0.0);
+
+        // The first time point: the operating point of the power at time 0.
+        canvas->SelectTimePoint(1, true);
+        ASSERT_EQ(results.GetCurrentPoint(), 1);
+        double hottest = 0.0;
+        for (int n = results.GetSourceCount() + 1; n < results.GetValueCount(); ++n)
+            hottest = std::max(hottest, std::abs(results.GetValue(n)));
+        if (example.steady)
+            EXPECT_GT(hottest, 0.1);
+        else
+            EXPECT_LT(hottest, 1e-9);
+        started.reset();
+        prompts.messages.clear();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
