@@ -4,6 +4,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "model_types.h"
 
@@ -62,4 +63,8 @@ public:
     int currentPoint = 1;
     int largestNode = 0;
     int sourceCount = 0;
+    // Listings: for each table, where the steps that read its rows begin (entry k: the step that
+    // reads row k + 1, entry 0 the table's position), as far as the header pass and the loads
+    // have read them; a later load reads only its own row of each table from there.
+    std::vector<std::vector<long>> rowStarts;
 };
