@@ -36,13 +36,13 @@ public:
     void NextSource() { ++sourceCount; }
     int GetSourceCount() const { return sourceCount; }
 
-    // Raw-file reader (binary and ASCII raw files).
+    // Raw-file reader: binary and ASCII raw files (model/raw_reader.cpp).
     void ReadRawHeader(std::istream& in);
     void LoadRawPoint(std::istream& in, int n, bool rescale);
     double ReadBinaryValue(std::istream& in);
     static double ParseValue(const std::string& line, unsigned& position);
 
-    // Listing-file reader (".out" listings with ".print tran" tables).
+    // Listing-file reader: ".out" listings with ".print tran" tables (model/out_reader.cpp).
     void ReadOutHeader(std::istream& in);
     void LoadOutPoint(std::istream& in, int n, bool rescale);
     void SkipPageHeader(std::istream& in, std::string& line);
