@@ -1,7 +1,8 @@
 // Loads time points from simulator listings of about 1 MB and prints the time of the header pass
 // and of loading the first and the last point: a listing as a simulator writes it (tables of
 // three nodes, page breaks), and a crafted one of many short tables that begin among the rows
-// of the tables before them.
+// of the tables before them. For a listing of 10 000 points it also steps through every point,
+// one after another, as the animation does, and prints the time of the whole walk.
 //
 // Usage: listing_benchmark [repetitions [file]]
 //   repetitions: default 3; the best time of the repetitions counts
@@ -69,38 +70,71 @@ std::string CraftedListing(int rows)
     return text;
 }
 
-void Measure(const char* what, const std::string& text, const std::string& path, int repetitions)
+// Times of one repetition: the header pass, the first point, the last point and, when asked
+// for, the walk through every point from the first to the last, one after another.
+struct Figures
+{
+    double header = 0.0, first = 0.0, last = 0.0, walk = 0.0;
+    int points = 0, tables = 0, values = 0;
+};
+
+Figures LoadOnce(const std::string& path, bool walk)
+{
+    Figures f;
+    std::ifstream in(path, std::ios::in | std::ios::binary);
+    TResults results;
+    Clock::time_point start = Clock::now();
+    results.ReadOutHeader(in);
+    f.header = SecondsSince(start);
+    in.clear();
+    start = Clock::now();
+    results.LoadOutPoint(in, 1, true);
+    f.first = SecondsSince(start);
+    in.clear();
+    start = Clock::now();
+    results.LoadOutPoint(in, 0, true);
+    f.last = SecondsSince(start);
+    if (walk)
+    {
+        start = Clock::now();
+        for (int n = 1; n <= results.GetPointCount(); ++n)
+        {
+            in.clear();
+            results.LoadOutPoint(in, n, true);
+        }
+        f.walk = SecondsSince(start);
+    }
+    f.points = results.GetPointCount();
+    f.tables = results.positions.GetCount();
+    f.values = results.GetValueCount();
+    return f;
+}
+
+void Measure(const char* what, const std::string& text, const std::string& path, int repetitions,
+             bool walk)
 {
     {
         std::ofstream out(path, std::ios::out | std::ios::binary | std::ios::trunc);
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
     }
-    double header = 0.0, first = 0.0, last = 0.0;
-    int points = 0, tables = 0, values = 0;
+    Figures best;
     for (int r = 0; r < repetitions; ++r)
     {
-        std::ifstream in(path, std::ios::in | std::ios::binary);
-        TResults results;
-        Clock::time_point start = Clock::now();
-        results.ReadOutHeader(in);
-        const double h = SecondsSince(start);
-        in.clear();
-        start = Clock::now();
-        results.LoadOutPoint(in, 1, true);
-        const double f = SecondsSince(start);
-        in.clear();
-        start = Clock::now();
-        results.LoadOutPoint(in, 0, true);
-        const double l = SecondsSince(start);
-        header = r == 0 ? h : std::min(header, h);
-        first = r == 0 ? f : std::min(first, f);
-        last = r == 0 ? l : std::min(last, l);
-        points = results.GetPointCount();
-        tables = results.positions.GetCount();
-        values = results.GetValueCount();
+        const Figures f = LoadOnce(path, walk);
+        best.header = r == 0 ? f.header : std::min(best.header, f.header);
+        best.first = r == 0 ? f.first : std::min(best.first, f.first);
+        best.last = r == 0 ? f.last : std::min(best.last, f.last);
+        best.walk = r == 0 ? f.walk : std::min(best.walk, f.walk);
+        best.points = f.points;
+        best.tables = f.tables;
+        best.values = f.values;
     }
-    std::printf("%-10s %9zu %7d %7d %7d %10.4f %10.4f %10.4f\n", what, text.size(), tables, points,
-                values, header, first, last);
+    std::printf("%-10s %9zu %7d %7d %7d %10.4f %10.4f %10.4f", what, text.size(), best.tables,
+                best.points, best.values, best.header, best.first, best.last);
+    if (walk)
+        std::printf(" %12.4f\n", best.walk);
+    else
+        std::printf(" %12s\n", "-");
     std::fflush(stdout);
 }
 } // namespace
@@ -109,10 +143,11 @@ int main(int argc, char** argv)
 {
     const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     const std::string path = argc > 2 ? argv[2] : "listing_benchmark.out";
-    std::printf("%-10s %9s %7s %7s %7s %10s %10s %10s\n", "listing", "bytes", "tables", "points",
-                "values", "header s", "first s", "last s");
-    Measure("sane", SaneListing(90, 550), path, repetitions);
-    Measure("crafted", CraftedListing(15000), path, repetitions);
+    std::printf("%-10s %9s %7s %7s %7s %10s %10s %10s %12s\n", "listing", "bytes", "tables",
+                "points", "values", "header s", "first s", "last s", "all points s");
+    Measure("sane", SaneListing(90, 550), path, repetitions, false);
+    Measure("crafted", CraftedListing(15000), path, repetitions, false);
+    Measure("10k points", SaneListing(30, 10000), path, repetitions, true);
     std::remove(path.c_str());
     return 0;
 }

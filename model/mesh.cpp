@@ -1,5 +1,6 @@
-// TModel: meshing into a rectilinear grid, the overlap check, the rebuild after an edit and the
-// occupancy array that tells the drawing code which visible element fills each cell.
+// TModel: meshing into a rectilinear grid, the overlap check (alone or right after meshing), the
+// rebuild after an edit and the occupancy array that tells the drawing code which visible
+// element fills each cell.
 #include "model.h"
 
 #include <algorithm>
@@ -184,6 +185,13 @@ bool TModel::Check()
     checked = !elements.CheckOverlap();
     overlapFound = !checked;
     return checked;
+}
+
+bool TModel::MeshAndCheck()
+{
+    if (!Mesh())
+        return false;
+    return Check();
 }
 
 bool TModel::Rebuild()

@@ -30,6 +30,7 @@ public:
     TLayer(const TLayer&) = delete;
     TLayer& operator=(const TLayer&) = delete;
 
+    // Cells, corners and corner temperatures (model/layer.cpp; the small ones inline).
     TModel* GetModel() const { return owner; }
     TVector3 EndPoint() const;
     bool ContainsCell(int x, int y, int z) const;
@@ -56,11 +57,11 @@ public:
     // "name (node)" when given.
     double CornerTemperature(CellId cell, int corner, std::string* label) const;
 
-    // Document file: one element block.
+    // Document file: one element block (model/document.cpp).
     void WriteRecord(std::ostream& out) const;
     void ReadRecord(std::istream& in);
 
-    // Thermal network (netlist writer).
+    // Thermal network (model/netlist.cpp).
     int NextCell(int current, bool corners) const;
     // Position of corner (x + 1, y, z) of cell (x, y, z) in the corner-node list.
     int CornerIndex(int x, int y, int z) const
@@ -159,7 +160,7 @@ public:
     TVector3 maxSpacing;
 };
 
-// Sort comparator for the grid lines (qsort): -1, 0 or 1 by the sign of *p - *q.
+// Sort comparator for the grid lines (qsort): -1, 0 or 1 by the sign of *p - *q (model/mesh.cpp).
 int CompareDoubles(const void* p, const void* q);
 
 // The model's owning list of element pointers; after every check it is in painter's order.
@@ -171,6 +172,7 @@ public:
     TLayerList(const TLayerList&) = delete;
     TLayerList& operator=(const TLayerList&) = delete;
 
+    // Storage and array expansion (model/layer_list.cpp).
     int GetCount() const { return count; }
     TLayer* Item(int i) const { return items[i]; }
     TLayer* At(int i) const { return (i >= 0 && i < count) ? items[i] : nullptr; }
@@ -192,6 +194,8 @@ public:
     void Take(TLayerList& other, int i);
     void TakeAll(TLayerList& other);
 
+    // In-front and overlap tests of two elements (model/layer_list.cpp); the painter's sort and
+    // the overlap check of the whole list (model/painter_order.cpp).
     bool InFront(const TLayer* a, const TLayer* b) const;
     void SortForDrawing();
     bool OverlapX(const TLayer* a, const TLayer* b) const;
@@ -202,7 +206,7 @@ public:
     bool OverlapZAt(int i, int j) const { return OverlapZ(items[i], items[j]); }
     bool CheckOverlap();
 
-    // Small-gap search.
+    // Small-gap search (model/gap_search.cpp).
     bool HasGapX(const TLayer* a, const TLayer* b, double limit) const;
     bool HasGapY(const TLayer* a, const TLayer* b, double limit) const;
     bool HasGapZ(const TLayer* a, const TLayer* b, double limit) const;
@@ -224,6 +228,7 @@ public:
     TModel(const TModel&) = delete;
     TModel& operator=(const TModel&) = delete;
 
+    // The document and its element list (model/model.cpp; the small ones inline).
     void Reset();
     void Clear();
     TLayer* AddElement();
@@ -243,11 +248,11 @@ public:
     double* GridTolerance() { return &grid.tolerance; }
     int NodeCount() const { return nodes.GetCount(); }
 
-    // Document file.
+    // Document file (model/document.cpp).
     void Write(std::ostream& out) const;
     void Read(std::istream& in);
 
-    // Meshing, overlap check and rebuild.
+    // Meshing, overlap check and rebuild (model/mesh.cpp).
     bool Mesh();
     bool AddBoundaries(int& lineCount, double start, double end, double* lines);
     bool SubdivideGap(int& lineCount, double* lines, double maxSpacing, double width, int& index,
@@ -255,14 +260,16 @@ public:
     bool CellRange(int lineCount, double start, double end, const double* lines, int& first,
                    int& last) const;
     bool Check();
+    // Mesh, then check; true when both succeed.
+    bool MeshAndCheck();
     bool Rebuild();
     int*** BuildOccupancy(bool fromViewClip) const;
     void FreeOccupancy(int*** occupancy) const;
 
-    // Thermal network: 0 written, 7 meshing failed, 8 overlapping elements.
+    // Thermal network (model/netlist.cpp): 0 written, 7 meshing failed, 8 overlapping elements.
     int WriteNetlist(std::ostream& out, long* nodeCount, bool raw);
 
-    // Small-gap search.
+    // Small-gap search (model/gap_search.cpp).
     void CloseGap(int i, int j, const TVector3& limits, bool moveOthers);
     int FindGap(int& i, int& j, const TVector3& limits);
 
@@ -294,8 +301,6 @@ public:
     void DrawAxisZ(wxDC* dc, bool plane) const;
 
     // Two-dimensional cell drawing (views/cells_2d.cpp).
-    // Mesh, then check; true when both succeed.
-    bool MeshAndCheck();
     // Paints the cells back to front with the scale and origin that Fit2D left.
     void Draw2D(wxDC* dc) const;
 

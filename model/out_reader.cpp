@@ -1,11 +1,14 @@
 // TResults: the listing-file reader. Reads the ".print tran" tables of a simulator listing: the
 // header pass records where each table's rows begin and learns the times from the first table;
-// a point is loaded by reading its row from every table in turn.
+// a point is loaded by reading its row from every table in turn. Where the rows of each table
+// begin is kept as the header pass and the loads meet them, so stepping through all points
+// reads every row about once instead of once for every later point.
 //
 // The column titles are never looked at: the tables carry the node voltages in node order,
 // three per table, as the netlist asks for them.
 #include "results.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <deque>
@@ -58,6 +61,55 @@ bool IsTableHeader(const std::string& line)
             time = false;
     return time || line.find("Index") != std::string::npos;
 }
+
+// The page header after a form feed: a line, and when it holds "Index" two more; line keeps the
+// last line read. The bytes read are added to *taken when it is given.
+void ReadPageHeader(std::istream& in, std::string& line, std::streamoff* taken)
+{
+    ReadResultLine(in, line, taken);
+    if (line.find("Index") != std::string::npos)
+    {
+        ReadResultLine(in, line, taken);
+        ReadResultLine(in, line, taken);
+    }
+}
+
+// One row as a load reads it: a line, or the line after the page header that a page break
+// begins. Returns the number of bytes read, which is how far the read position moved.
+std::streamoff ReadRowStep(std::istream& in, std::string& line)
+{
+    std::streamoff taken = 0;
+    ReadResultLine(in, line, &taken);
+    if (IsPageBreak(line))
+        ReadPageHeader(in, line, &taken);
+    return taken;
+}
+
+// Keeps where the header pass's rows of the first table begin, for the loads. A load reads every
+// row as ReadRowStep does; the header pass reads the rows after the first in the same way, and
+// the first as one line whatever it is: so the places are kept only when the first row is no
+// page break, and only as long as the file has not ended.
+class RowStartRecorder
+{
+public:
+    RowStartRecorder(std::vector<std::vector<long>>& rowStarts, long firstRow, bool sameSteps)
+        : m_starts(rowStarts.emplace_back()), m_recording(sameSteps)
+    {
+        m_starts.push_back(firstRow);
+    }
+
+    // Called after each row read, with the bytes that it took: keeps where the next row begins.
+    void operator()(const std::istream& in, std::streamoff taken)
+    {
+        m_recording = m_recording && in.good();
+        if (m_recording)
+            m_starts.push_back(m_starts.back() + static_cast<long>(taken));
+    }
+
+private:
+    std::vector<long>& m_starts;
+    bool m_recording;
+};
 } // namespace
 
 void TResults::ReadOutHeader(std::istream& in)
@@ -78,16 +130,20 @@ void TResults::ReadOutHeader(std::istream& in)
             continue;
 
         ReadResultLine(in, line); // the line under the header
-        const std::streampos rows = in.good() ? in.tellg() : std::streampos(-1);
-        if (rows == std::streampos(-1))
+        const std::streampos rowsAt = in.good() ? in.tellg() : std::streampos(-1);
+        if (rowsAt == std::streampos(-1))
             break; // the file ends under the header: no rows
-        positions.Add(static_cast<long>(static_cast<std::streamoff>(rows)));
+        const long rows = static_cast<long>(static_cast<std::streamoff>(rowsAt));
+        positions.Add(rows);
         if (!firstTable)
             continue;
         firstTable = false;
 
         // First table: its first row gives the column count.
-        ReadResultLine(in, line);
+        std::streamoff taken = 0;
+        ReadResultLine(in, line, &taken);
+        RowStartRecorder record(rowStarts, rows, !IsPageBreak(line));
+        record(in, taken);
         unsigned p = SkipRowIndex(line);
         unsigned before = p;
         times.Add(ParseValue(line, p));
@@ -106,9 +162,7 @@ void TResults::ReadOutHeader(std::istream& in)
         while (line.size() > 2)
         {
             ++pointCount;
-            ReadResultLine(in, line);
-            if (IsPageBreak(line))
-                SkipPageHeader(in, line);
+            record(in, ReadRowStep(in, line));
             p = SkipRowIndex(line);
             times.Add(ParseValue(line, p));
         }
@@ -129,9 +183,10 @@ struct TableRow
 
 // Finds the wanted row of every table of a listing.
 //
-// Tables are taken in turn, each by reading its first n rows from where it begins. While each
-// table begins at or after the place where the rows of the one before ended, as in every listing
-// a simulator writes, that reads each line once. A listing whose tables overlap (a table that
+// Tables are taken in turn, each by reading its first n rows from where it begins, or from the
+// last place before row n where a row is known to begin (TableRows::ReadRow). While each table
+// begins at or after the place where the rows of the one before ended, as in every listing a
+// simulator writes, that reads each line once. A listing whose tables overlap (a table that
 // begins among the rows read for the one before) would have the same lines read again for every
 // table; from the first overlap on, the rows of all further tables are found in one pass over
 // the rest of the file instead (TableRows::FindRemaining).
@@ -141,6 +196,7 @@ public:
     TableRows(TResults& results, std::istream& in, int n) : m_results(results), m_in(in), m_n(n)
     {
         m_rows.resize(static_cast<std::size_t>(results.positions.GetCount()));
+        results.rowStarts.resize(m_rows.size());
         // The pass below relies on tables that begin in file order, as the header pass records
         // them.
         for (int k = 0; k < results.positions.GetCount(); ++k)
@@ -162,24 +218,45 @@ public:
             m_found = m_results.positions.GetCount();
             return row;
         }
-        // Reading n rows from where the table begins; with n = 0 the line read last stays.
+        // With n = 0 no row is read and the line read last stays.
         std::string line = previousLine;
-        m_in.seekg(start);
-        for (int i = 0; i < m_n; ++i)
+        if (m_n > 0)
+            m_end = ReadRow(t, start, line);
+        else
         {
-            ReadResultLine(m_in, line);
-            if (IsPageBreak(line))
-                m_results.SkipPageHeader(m_in, line);
+            m_in.seekg(start);
+            const std::streampos here = m_in.good() ? m_in.tellg() : std::streampos(-1);
+            m_end = here == std::streampos(-1) ? LONG_MAX : static_cast<long>(here);
         }
         row.atEnd = m_in.eof();
         row.line = std::make_shared<const std::string>(std::move(line));
-        const std::streampos here = m_in.good() ? m_in.tellg() : std::streampos(-1);
-        m_end = here == std::streampos(-1) ? LONG_MAX : static_cast<long>(here);
         m_found = t + 1;
         return row;
     }
 
 private:
+    // Row n of table t, the n-th row step from where the table begins. The steps are read from
+    // the last place known before row n where a step begins, and where each step read ends is
+    // kept, so that every row of a table is read once however many points are loaded. Returns
+    // where the step after row n begins, LONG_MAX when the file ended or the place cannot be
+    // told.
+    long ReadRow(int t, long start, std::string& line)
+    {
+        std::vector<long>& starts = m_results.rowStarts[static_cast<std::size_t>(t)];
+        if (starts.empty() || starts.front() != start)
+            starts.assign(1, start);
+        const std::size_t n = static_cast<std::size_t>(m_n);
+        std::size_t k = std::min(n, starts.size()); // the row the first step reads
+        m_in.seekg(starts[k - 1]);
+        for (; k <= n; ++k)
+        {
+            const std::streamoff taken = ReadRowStep(m_in, line);
+            if (k == starts.size() && m_in.good())
+                starts.push_back(starts.back() + static_cast<long>(taken));
+        }
+        return m_in.good() && starts.size() > n ? starts[n] : LONG_MAX;
+    }
+
     // One line of the file: its text as the reader keeps it, where the next line begins, and
     // whether a line feed ended it.
     struct Line
@@ -405,10 +482,5 @@ void TResults::LoadOutPoint(std::istream& in, int n, bool rescale)
 
 void TResults::SkipPageHeader(std::istream& in, std::string& line)
 {
-    ReadResultLine(in, line);
-    if (line.find("Index") != std::string::npos)
-    {
-        ReadResultLine(in, line);
-        ReadResultLine(in, line);
-    }
+    ReadPageHeader(in, line, nullptr);
 }

@@ -302,6 +302,132 @@ long long TestedPairs(const std::vector<Extent>& extents, const ExtentRule& rule
     }
     return pairs;
 }
+
+// The boxes of all elements, by list index, and the list indices of those that take part: an
+// element with a coordinate that is not a number overlaps nothing and stays out.
+void CollectBoxes(const TLayerList& list, std::vector<CheckedBox>& boxes,
+                  std::vector<int>& candidates)
+{
+    boxes.reserve(static_cast<std::size_t>(list.GetCount()));
+    for (int i = 0; i < list.GetCount(); ++i)
+    {
+        boxes.push_back(CheckedBoxOf(list.Item(i)));
+        const CheckedBox& b = boxes.back();
+        bool numbers = true;
+        for (int axis = 0; axis < 3; ++axis)
+            numbers = numbers && !std::isnan(b.start[axis]) && !std::isnan(b.end[axis]);
+        if (numbers)
+            candidates.push_back(i);
+    }
+}
+
+// The extents on the axis on which the sweep tests the fewest pairs, sorted by low end.
+std::vector<Extent> SweepExtents(const std::vector<CheckedBox>& boxes,
+                                 const std::vector<int>& candidates, const ExtentRule& rule)
+{
+    std::vector<Extent> sweep;
+    long long fewest = 0;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        std::vector<Extent> extents = ExtentsOn(boxes, candidates, axis, rule);
+        const long long pairs = TestedPairs(extents, rule);
+        if (axis == 0 || pairs < fewest)
+        {
+            fewest = pairs;
+            sweep.swap(extents);
+        }
+    }
+    return sweep;
+}
+
+// The front of the sweep: the elements met so far whose extent still reaches the current one,
+// kept apart by their mark. A new element is tested against every unmarked one (each may be
+// marked now), but against the marked ones only until it is marked itself.
+class SweepFront
+{
+public:
+    SweepFront(TLayerList& list, const std::vector<CheckedBox>& boxes, const ExtentRule& rule)
+        : m_list(list), m_boxes(boxes), m_rule(rule),
+          m_slot(static_cast<std::size_t>(list.GetCount()))
+    {
+    }
+
+    // Tests the element of the extent against the front, marks it and every element it
+    // overlaps, and adds it to the front.
+    void Meet(const Extent& current)
+    {
+        DropEndedBefore(current.low);
+        const int c = current.element;
+        for (std::size_t u = 0; u < m_unmarked.size();)
+        {
+            const int other = m_unmarked[u];
+            if (Overlap(other, c))
+            {
+                Mark(c);
+                Remove(m_unmarked, other); // the last one takes its place: look at u again
+                Mark(other);
+                Add(other);
+            }
+            else
+                ++u;
+        }
+        if (!Marked(c))
+            for (int other : m_marked)
+                if (Overlap(other, c))
+                {
+                    Mark(c);
+                    break;
+                }
+        Add(c);
+        m_expiries.emplace(current.high, c);
+    }
+
+private:
+    // The pair test with the element earlier in the list first, as the check defines it.
+    bool Overlap(int i, int j) const
+    {
+        const CheckedBox& a = m_boxes[static_cast<std::size_t>(i)];
+        const CheckedBox& b = m_boxes[static_cast<std::size_t>(j)];
+        return i < j ? PairOverlaps(a, b) : PairOverlaps(b, a);
+    }
+
+    bool Marked(int i) const { return m_list.Item(i)->overlap; }
+    void Mark(int i) { m_list.Item(i)->overlap = true; }
+
+    // Leaves out the elements whose extent ended before low.
+    void DropEndedBefore(double low)
+    {
+        while (!m_expiries.empty() && m_rule.EndedBefore(m_expiries.top().first, low))
+        {
+            const int i = m_expiries.top().second;
+            Remove(Marked(i) ? m_marked : m_unmarked, i);
+            m_expiries.pop();
+        }
+    }
+
+    void Add(int i)
+    {
+        std::vector<int>& list = Marked(i) ? m_marked : m_unmarked;
+        m_slot[static_cast<std::size_t>(i)] = static_cast<int>(list.size());
+        list.push_back(i);
+    }
+
+    void Remove(std::vector<int>& list, int i)
+    {
+        const int at = m_slot[static_cast<std::size_t>(i)];
+        list[static_cast<std::size_t>(at)] = list.back();
+        m_slot[static_cast<std::size_t>(list.back())] = at;
+        list.pop_back();
+    }
+
+    TLayerList& m_list;
+    const std::vector<CheckedBox>& m_boxes;
+    const ExtentRule& m_rule;
+    std::vector<int> m_unmarked, m_marked; // list indices
+    std::vector<int> m_slot;               // list index -> place in its list
+    using Expiry = std::pair<double, int>; // high end, list index
+    std::priority_queue<Expiry, std::vector<Expiry>, std::greater<Expiry>> m_expiries;
+};
 } // namespace
 
 bool SortByClasses(TLayerList& list)
@@ -368,94 +494,13 @@ bool TLayerList::CheckOverlap()
         return false;
     MarkEqualPositions(*this);
 
-    // Elements with a coordinate that is not a number overlap nothing and stay out.
     std::vector<CheckedBox> boxes;
-    boxes.reserve(static_cast<std::size_t>(count));
     std::vector<int> candidates;
-    for (int i = 0; i < count; ++i)
-    {
-        boxes.push_back(CheckedBoxOf(items[i]));
-        const CheckedBox& b = boxes.back();
-        bool numbers = true;
-        for (int axis = 0; axis < 3; ++axis)
-            numbers = numbers && !std::isnan(b.start[axis]) && !std::isnan(b.end[axis]);
-        if (numbers)
-            candidates.push_back(i);
-    }
-
-    // Sweep along the axis on which the fewest pairs are tested.
+    CollectBoxes(*this, boxes, candidates);
     const ExtentRule rule = RuleFor(boxes, candidates);
-    std::vector<Extent> sweep;
-    long long fewest = 0;
-    for (int axis = 0; axis < 3; ++axis)
-    {
-        std::vector<Extent> extents = ExtentsOn(boxes, candidates, axis, rule);
-        const long long pairs = TestedPairs(extents, rule);
-        if (axis == 0 || pairs < fewest)
-        {
-            fewest = pairs;
-            sweep.swap(extents);
-        }
-    }
-
-    // The elements met so far whose extent still reaches the current one, kept apart by their
-    // mark: a new element is tested against every unmarked one (each may be marked now), but
-    // against the marked ones only until it is marked itself.
-    std::vector<int> unmarked, marked;                      // list indices
-    std::vector<int> slot(static_cast<std::size_t>(count)); // list index -> place in its list
-    auto add = [&](int i)
-    {
-        std::vector<int>& list = items[i]->overlap ? marked : unmarked;
-        slot[static_cast<std::size_t>(i)] = static_cast<int>(list.size());
-        list.push_back(i);
-    };
-    auto remove = [&](std::vector<int>& list, int i)
-    {
-        const int at = slot[static_cast<std::size_t>(i)];
-        list[static_cast<std::size_t>(at)] = list.back();
-        slot[static_cast<std::size_t>(list.back())] = at;
-        list.pop_back();
-    };
-    using Expiry = std::pair<double, int>; // high end, list index
-    std::priority_queue<Expiry, std::vector<Expiry>, std::greater<Expiry>> expiries;
-
-    for (const Extent& current : sweep)
-    {
-        while (!expiries.empty() && rule.EndedBefore(expiries.top().first, current.low))
-        {
-            const int i = expiries.top().second;
-            remove(items[i]->overlap ? marked : unmarked, i);
-            expiries.pop();
-        }
-        const int c = current.element;
-        const CheckedBox& box = boxes[static_cast<std::size_t>(c)];
-        for (std::size_t u = 0; u < unmarked.size();)
-        {
-            const int other = unmarked[u];
-            const CheckedBox& otherBox = boxes[static_cast<std::size_t>(other)];
-            if (other < c ? PairOverlaps(otherBox, box) : PairOverlaps(box, otherBox))
-            {
-                items[c]->overlap = true;
-                remove(unmarked, other); // the last one takes its place: look at u again
-                items[other]->overlap = true;
-                add(other);
-            }
-            else
-                ++u;
-        }
-        if (!items[c]->overlap)
-            for (int other : marked)
-            {
-                const CheckedBox& otherBox = boxes[static_cast<std::size_t>(other)];
-                if (other < c ? PairOverlaps(otherBox, box) : PairOverlaps(box, otherBox))
-                {
-                    items[c]->overlap = true;
-                    break;
-                }
-            }
-        add(c);
-        expiries.emplace(current.high, c);
-    }
+    SweepFront front(*this, boxes, rule);
+    for (const Extent& current : SweepExtents(boxes, candidates, rule))
+        front.Meet(current);
 
     for (int i = 0; i < count; ++i)
         if (items[i]->overlap)

@@ -95,6 +95,84 @@ std::streamoff StreamLength(std::istream& in)
     return end == std::streampos(-1) ? -1 : static_cast<std::streamoff>(end);
 }
 
+// Binary data block, points that lie at fixed distances and fit a chunk: read a chunk of whole
+// points at a time, in file order, and take each point's time from its first eight bytes.
+// Returns the number of points recorded.
+int RecordPointsByChunks(TResults& r, std::istream& in, std::streamoff start,
+                         std::streamoff pointBytes, int wanted)
+{
+    const int pointsPerChunk = static_cast<int>(kChunkBytes / pointBytes);
+    r.positions.Reserve(wanted);
+    r.times.Reserve(wanted);
+    std::vector<char> chunk;
+    in.seekg(start);
+    int recorded = 0;
+    while (recorded < wanted)
+    {
+        const int n = std::min(pointsPerChunk, wanted - recorded);
+        chunk.resize(static_cast<std::size_t>(n * pointBytes));
+        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        const std::streamoff got = in.gcount();
+        for (int k = 0; k < n && k * pointBytes + kBinaryValueBytes <= got; ++k)
+        {
+            const unsigned char* bytes =
+                reinterpret_cast<const unsigned char*>(chunk.data()) + k * pointBytes;
+            r.positions.Add(static_cast<long>(start + recorded * pointBytes));
+            r.times.Add(DecodeBinaryValue(bytes));
+            ++recorded;
+        }
+        if (got < static_cast<std::streamoff>(chunk.size()))
+            break;
+    }
+    return recorded;
+}
+
+// Binary data block, points at fixed distances that are larger than a chunk: only the time of
+// each is read. Returns the number of points recorded.
+int RecordPointsBySeeking(TResults& r, std::istream& in, std::streamoff start,
+                          std::streamoff pointBytes, int wanted)
+{
+    int recorded = 0;
+    for (int j = 0; j < wanted; ++j)
+    {
+        const std::streamoff position = start + j * pointBytes;
+        in.seekg(position);
+        double time = 0.0;
+        if (!ReadBinaryBytes(in, false, time))
+            break;
+        r.positions.Add(static_cast<long>(position));
+        r.times.Add(time);
+        ++recorded;
+    }
+    return recorded;
+}
+
+// Binary data block with the CR-LF repair: the points have no fixed size, so every value is read
+// from where the one before ended. Returns the number of points recorded, each complete.
+int RecordRepairedPoints(TResults& r, std::istream& in, int wanted)
+{
+    int recorded = 0;
+    for (int j = 0; j < wanted; ++j)
+    {
+        const std::streampos position = in.tellg();
+        if (position == std::streampos(-1))
+            break;
+        double time = 0.0;
+        bool complete = ReadBinaryBytes(in, true, time);
+        for (int k = 1; complete && k < r.variableCount; ++k)
+        {
+            double skipped = 0.0;
+            complete = ReadBinaryBytes(in, true, skipped);
+        }
+        if (!complete)
+            break;
+        r.positions.Add(static_cast<long>(static_cast<std::streamoff>(position)));
+        r.times.Add(time);
+        ++recorded;
+    }
+    return recorded;
+}
+
 // Binary data block: time of every point, positions computed from the point size. Only points
 // whose values all lie inside the file are recorded; the header's count is an upper bound.
 void ReadBinaryBlock(TResults& r, std::istream& in)
@@ -115,71 +193,12 @@ void ReadBinaryBlock(TResults& r, std::istream& in)
     const int wanted =
         static_cast<int>(std::min<std::streamoff>(std::max(r.pointCount, 0), fitting));
 
-    int recorded = 0;
-    if (!r.crlfRepair && pointBytes <= kChunkBytes)
-    {
-        // The points lie at fixed distances: read them a chunk of whole points at a time, in
-        // file order, and take each point's time from its first eight bytes.
-        const int pointsPerChunk = static_cast<int>(kChunkBytes / pointBytes);
-        r.positions.Reserve(wanted);
-        r.times.Reserve(wanted);
-        std::vector<char> chunk;
-        in.seekg(start);
-        while (recorded < wanted)
-        {
-            const int n = std::min(pointsPerChunk, wanted - recorded);
-            chunk.resize(static_cast<std::size_t>(n * pointBytes));
-            in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-            const std::streamoff got = in.gcount();
-            for (int k = 0; k < n && k * pointBytes + kBinaryValueBytes <= got; ++k)
-            {
-                const unsigned char* bytes =
-                    reinterpret_cast<const unsigned char*>(chunk.data()) + k * pointBytes;
-                r.positions.Add(static_cast<long>(start + recorded * pointBytes));
-                r.times.Add(DecodeBinaryValue(bytes));
-                ++recorded;
-            }
-            if (got < static_cast<std::streamoff>(chunk.size()))
-                break;
-        }
-    }
-    else if (!r.crlfRepair)
-    {
-        // Points larger than a chunk: only the time of each is read.
-        for (int j = 0; j < wanted; ++j)
-        {
-            const std::streamoff position = start + j * pointBytes;
-            in.seekg(position);
-            double time = 0.0;
-            if (!ReadBinaryBytes(in, false, time))
-                break;
-            r.positions.Add(static_cast<long>(position));
-            r.times.Add(time);
-            ++recorded;
-        }
-    }
+    if (r.crlfRepair)
+        r.pointCount = RecordRepairedPoints(r, in, wanted);
+    else if (pointBytes <= kChunkBytes)
+        r.pointCount = RecordPointsByChunks(r, in, start, pointBytes, wanted);
     else
-    {
-        for (int j = 0; j < wanted; ++j)
-        {
-            const std::streampos position = in.tellg();
-            if (position == std::streampos(-1))
-                break;
-            double time = 0.0;
-            bool complete = ReadBinaryBytes(in, true, time);
-            for (int k = 1; complete && k < r.variableCount; ++k)
-            {
-                double skipped = 0.0;
-                complete = ReadBinaryBytes(in, true, skipped);
-            }
-            if (!complete)
-                break;
-            r.positions.Add(static_cast<long>(static_cast<std::streamoff>(position)));
-            r.times.Add(time);
-            ++recorded;
-        }
-    }
-    r.pointCount = recorded;
+        r.pointCount = RecordPointsBySeeking(r, in, start, pointBytes, wanted);
 }
 
 // ASCII data block: one time line, variable count - 1 value lines and a fixed number of short

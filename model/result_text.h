@@ -16,30 +16,35 @@ constexpr std::size_t kMaxResultLine = 1 << 20;
 
 // Reads the text up to the next line feed into line, without the line feed (a carriage return
 // before it stays). Sets the stream's state as std::getline does: eofbit when the file ends,
-// failbit as well when not even a line feed could be read; line is then empty.
-inline bool ReadResultLine(std::istream& in, std::string& line)
+// failbit as well when not even a line feed could be read; line is then empty. When taken is
+// given, the number of bytes read (the line feed included) is added to it: in a file opened in
+// binary mode, how far the read position moved.
+inline bool ReadResultLine(std::istream& in, std::string& line, std::streamoff* taken = nullptr)
 {
     line.clear();
     std::istream::sentry ok(in, true);
     if (!ok)
         return false;
     std::streambuf* buf = in.rdbuf();
-    bool extracted = false;
+    std::streamoff extracted = 0;
     for (;;)
     {
         const int c = buf->sbumpc();
         if (c == std::char_traits<char>::eof())
         {
-            in.setstate(extracted ? std::ios_base::eofbit
-                                  : std::ios_base::eofbit | std::ios_base::failbit);
-            return extracted;
+            in.setstate(extracted > 0 ? std::ios_base::eofbit
+                                      : std::ios_base::eofbit | std::ios_base::failbit);
+            break;
         }
-        extracted = true;
+        ++extracted;
         if (c == '\n')
-            return true;
+            break;
         if (line.size() < kMaxResultLine)
             line.push_back(static_cast<char>(c));
     }
+    if (taken != nullptr)
+        *taken += extracted;
+    return extracted > 0;
 }
 
 // atoi: leading white space, an optional sign, then digits as far as they go; 0 without digits.

@@ -17,6 +17,7 @@ void TResults::Reset()
     values.Clear();
     positions.Clear();
     times.Clear();
+    std::vector<std::vector<long>>().swap(rowStarts);
     binary = false;
     crlfRepair = false;
     variableCount = 0;

@@ -4,6 +4,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "model_types.h"
 
@@ -35,13 +36,13 @@ public:
     void NextSource() { ++sourceCount; }
     int GetSourceCount() const { return sourceCount; }
 
-    // Raw-file reader (binary and ASCII raw files).
+    // Raw-file reader: binary and ASCII raw files (model/raw_reader.cpp).
     void ReadRawHeader(std::istream& in);
     void LoadRawPoint(std::istream& in, int n, bool rescale);
     double ReadBinaryValue(std::istream& in);
     static double ParseValue(const std::string& line, unsigned& position);
 
-    // Listing-file reader (".out" listings with ".print tran" tables).
+    // Listing-file reader: ".out" listings with ".print tran" tables (model/out_reader.cpp).
     void ReadOutHeader(std::istream& in);
     void LoadOutPoint(std::istream& in, int n, bool rescale);
     void SkipPageHeader(std::istream& in, std::string& line);
@@ -62,4 +63,8 @@ public:
     int currentPoint = 1;
     int largestNode = 0;
     int sourceCount = 0;
+    // Listings: for each table, where the steps that read its rows begin (entry k: the step that
+    // reads row k + 1, entry 0 the table's position), as far as the header pass and the loads
+    // have read them; a later load reads only its own row of each table from there.
+    std::vector<std::vector<long>> rowStarts;
 };

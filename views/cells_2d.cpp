@@ -39,13 +39,6 @@ const wxColour& ElementPalette(int index)
     return kPalette[k];
 }
 
-bool TModel::MeshAndCheck()
-{
-    if (!Mesh())
-        return false;
-    return Check();
-}
-
 void TModel::Draw2D(wxDC* dc) const
 {
     if (!meshed)

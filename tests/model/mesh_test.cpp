@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -559,6 +560,63 @@ TEST(CheckTest, CheckedFlagAnswersAtOnce)
     m.checked = true;
     EXPECT_TRUE(m.Check());
     EXPECT_FALSE(m.GetElement(0)->overlap);
+}
+
+// The combined mesh and check of the drawing code: the check runs only on a meshed model, and the
+// answer is true only when both succeed.
+TEST(MeshAndCheckTest, ChecksOnlyAMeshedModel)
+{
+    struct Box
+    {
+        const char* name;
+        TVector3 position, dimensions;
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Box> boxes;
+        bool result, meshed, checked;
+        std::vector<const char*> order; // names in list order afterwards
+        std::vector<const char*> marked;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"Empty",       {}, true, true, true, {}, {}},
+        // Meshed and checked: sorted into painter's order (z descending).
+        {"Clean",       {{"A", {0, 0, 0}, {1, 1, 1}}, {"B", {0, 0, 5}, {1, 1, 1}}},
+                        true, true, true, {"B", "A"}, {}},
+        // Meshed, checked, sorted and marked, but the answer is false.
+        {"Overlapping", {{"A", {0, 0, 0}, {2, 2, 2}}, {"B", {1, 1, 1}, {2, 2, 2}},
+                         {"C", {0, 0, 5}, {1, 1, 1}}},
+                        false, true, false, {"C", "A", "B"}, {"A", "B"}},
+        // The mesh fails (a thousand cells on X): no check, so no sort and no marks.
+        {"MeshFails",   {{"Long", {0, 0, 0}, {1000, 1, 1}}, {"B", {0, 0, 0}, {1, 1, 1}},
+                         {"C", {0, 0, 5}, {1, 1, 1}}},
+                        false, false, false, {"Long", "B", "C"}, {}},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TModel m;
+        for (const Box& b : c.boxes)
+            AddBox(m, b.position, b.dimensions, b.name);
+        EXPECT_EQ(m.MeshAndCheck(), c.result);
+        EXPECT_EQ(m.meshed, c.meshed);
+        EXPECT_EQ(m.checked, c.checked);
+        ASSERT_EQ(m.GetElementCount(), static_cast<int>(c.order.size()));
+        for (int i = 0; i < m.GetElementCount(); ++i)
+        {
+            const TLayer* e = m.GetElement(i);
+            EXPECT_EQ(e->name, c.order[static_cast<std::size_t>(i)]) << "place " << i;
+            const bool marked =
+                std::find_if(c.marked.begin(), c.marked.end(),
+                             [&](const char* name) { return e->name == name; }) != c.marked.end();
+            EXPECT_EQ(e->overlap, marked) << e->name;
+        }
+        // A second call answers the same from the flags.
+        EXPECT_EQ(m.MeshAndCheck(), c.result);
+    }
 }
 
 TEST(RebuildTest, FlagsTellTheOutcome)

@@ -519,23 +519,50 @@ std::vector<double> LoadByRereading(TResults& r, std::istream& in, int n)
 }
 
 // Compares the loader with the reference for every point of the listing (and the out-of-range
-// requests that mean the last point).
-void ExpectSameAsRereading(const std::string& path)
+// requests that mean the last point). The points are loaded in three orders, each by a store
+// that has just read the header: first to last, last to first, and at random with repeats, so
+// that the loads find the places of the rows that the header pass and the loads before them
+// kept in every state.
+void ExpectSameAsRereading(const std::string& path, unsigned seed = 1)
 {
-    std::ifstream in(path, std::ios::binary);
-    TResults r;
-    r.ReadOutHeader(in);
-    std::ifstream reference(path, std::ios::binary);
-    for (int n = -1; n <= r.pointCount + 1; ++n)
+    int points = 0;
     {
-        SCOPED_TRACE(n);
-        in.clear();
-        r.LoadOutPoint(in, n, false);
-        reference.clear();
-        const std::vector<double> expected = LoadByRereading(r, reference, n);
-        ASSERT_EQ(r.GetValueCount(), static_cast<int>(expected.size()));
-        for (std::size_t i = 0; i < expected.size(); ++i)
-            ASSERT_EQ(r.GetValue(static_cast<int>(i)), expected[i]) << "value " << i;
+        std::ifstream in(path, std::ios::binary);
+        TResults r;
+        r.ReadOutHeader(in);
+        points = r.pointCount;
+    }
+    struct Order
+    {
+        const char* name;
+        std::vector<int> points;
+    };
+    Order orders[] = {{"ascending", {}}, {"descending", {}}, {"at random", {}}};
+    for (int n = -1; n <= points + 1; ++n)
+        orders[0].points.push_back(n);
+    orders[1].points.assign(orders[0].points.rbegin(), orders[0].points.rend());
+    std::mt19937 random(seed);
+    for (std::size_t i = 0; i < 2 * orders[0].points.size(); ++i)
+        orders[2].points.push_back(orders[0].points[random() % orders[0].points.size()]);
+
+    for (const Order& order : orders)
+    {
+        SCOPED_TRACE(order.name);
+        std::ifstream in(path, std::ios::binary);
+        TResults r;
+        r.ReadOutHeader(in);
+        std::ifstream reference(path, std::ios::binary);
+        for (int n : order.points)
+        {
+            SCOPED_TRACE(n);
+            in.clear();
+            r.LoadOutPoint(in, n, false);
+            reference.clear();
+            const std::vector<double> expected = LoadByRereading(r, reference, n);
+            ASSERT_EQ(r.GetValueCount(), static_cast<int>(expected.size()));
+            for (std::size_t i = 0; i < expected.size(); ++i)
+                ASSERT_EQ(r.GetValue(static_cast<int>(i)), expected[i]) << "value " << i;
+        }
     }
 }
 
@@ -656,7 +683,9 @@ TEST(OutReaderLoading, RandomListingsLoadAsByRereading)
     for (int round = 0; round < 600; ++round)
     {
         std::string text = "title\nTRANSIENT ANALYSIS\nIndex time v(1) v(2) v(3)\n--\n";
-        const int firstRows = 1 + static_cast<int>(random() % 30);
+        // Without rows of its own the first table's first row is a random line: a page break
+        // there is read by the header pass as a row but by the loads as a page header.
+        const int firstRows = static_cast<int>(random() % 30);
         for (int i = 0; i < firstRows; ++i)
             text += std::to_string(i) + "\t" + std::to_string(i + 1) + ".0e-03\t1.5\t2.5\t3.5\n";
         const int lines = static_cast<int>(random() % 120);
@@ -666,7 +695,7 @@ TEST(OutReaderLoading, RandomListingsLoadAsByRereading)
             text.pop_back(); // no line feed after the last line
         SCOPED_TRACE(round);
         const std::string path = dir.Write("random.out", text);
-        ExpectSameAsRereading(path);
+        ExpectSameAsRereading(path, static_cast<unsigned>(round));
 
         // Count the listings in which a table begins among the rows read for the one before.
         std::ifstream in(path, std::ios::binary);
@@ -729,4 +758,54 @@ TEST(OutReaderLoading, OverlappingTablesAreReadOnce)
     EXPECT_EQ(r.GetValueCount(), 1 + rows);
 
     ExpectSameAsRereading(dir.Write("small.out", OverlappingTables(150, 400)));
+}
+
+// Stepping through every point, as the animation does, reads each row of every table about once
+// in all, not once for every later point.
+TEST(OutReaderLoading, SteppingThroughAllPointsReadsEachRowOnce)
+{
+    ScratchDir dir;
+    const int nodes = 12;
+    const int rows = 400;
+    const Listing l = NgspiceListing(nodes, rows, 50);
+    CountingFileBuf buffer(dir.Write("walk.out", l.text));
+    std::istream in(&buffer);
+    TResults r;
+    r.ReadOutHeader(in);
+    in.clear();
+    r.LoadOutPoint(in, 0, true);
+    const long long before = buffer.Taken();
+    for (int n = 1; n <= rows; ++n)
+    {
+        SCOPED_TRACE(n);
+        in.clear();
+        r.LoadOutPoint(in, n, true);
+        const std::vector<double> expected = PointValues(nodes, n - 1);
+        ASSERT_EQ(r.GetValueCount(), static_cast<int>(expected.size()));
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(r.GetValue(static_cast<int>(i)), expected[i]) << "value " << i;
+    }
+    EXPECT_LE(buffer.Taken() - before, 2 * static_cast<long long>(l.text.size()));
+}
+
+// A first row that is a page break: the header pass reads it as a row, a load reads the page
+// header and takes the line after it. Every point still loads as the reference loads it.
+TEST(OutReaderLoading, FirstRowOnAPageBreakLoadsAsByRereading)
+{
+    const std::string head = "TRANSIENT ANALYSIS\nIndex time v(1) v(2)\n--\n";
+    const std::string rows = "0\t1.0e-03\t1.5e+00\t2.5e+00\n1\t2.0e-03\t3.5e+00\t4.5e+00\n"
+                             "2\t3.0e-03\t5.5e+00\t6.5e+00\n\n";
+    // clang-format off
+    const std::string listings[] = {
+        head + "\fpage 2\nIndex time v(1) v(2)\n--\n" + rows,
+        head + "\fpage 2\n" + rows,
+        head + "\f page\n\f page\nIndex\n--\n" + rows,
+    };
+    // clang-format on
+    ScratchDir dir;
+    for (const std::string& text : listings)
+    {
+        SCOPED_TRACE(text);
+        ExpectSameAsRereading(dir.Write("ff.out", text));
+    }
 }

@@ -72,23 +72,6 @@ TEST(ElementPalette, TenColoursModulo10)
     EXPECT_EQ(ColourText(ElementPalette(3)), ColourText(ElementPalette(13)));
 }
 
-TEST(MeshAndCheck, Answers)
-{
-    TModel empty;
-    EXPECT_TRUE(empty.MeshAndCheck());
-
-    TModel overlapping;
-    AddBox(overlapping, "A", TVector3(0, 0, 0), TVector3(2, 2, 2));
-    AddBox(overlapping, "B", TVector3(1, 1, 1), TVector3(2, 2, 2));
-    EXPECT_FALSE(overlapping.MeshAndCheck());
-    EXPECT_TRUE(overlapping.meshed);
-
-    TModel tooFine;
-    AddBox(tooFine, "Long", TVector3(0, 0, 0), TVector3(1000, 1, 1));
-    EXPECT_FALSE(tooFine.MeshAndCheck());
-    EXPECT_FALSE(tooFine.meshed);
-}
-
 namespace
 {
 struct PaletteCase
