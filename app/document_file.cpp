@@ -4,6 +4,8 @@
 #include <ios>
 #include <new>
 
+#include <wx/filename.h>
+
 #include "model.h"
 
 bool ReadDocumentFile(TModel& model, const wxString& path)
@@ -13,7 +15,8 @@ bool ReadDocumentFile(TModel& model, const wxString& path)
         return false;
     try
     {
-        model.Read(in);
+        if (!model.Read(in))
+            return false;
     }
     catch (const std::ios_base::failure&)
     {
@@ -24,4 +27,11 @@ bool ReadDocumentFile(TModel& model, const wxString& path)
         return false;
     }
     return true;
+}
+
+bool NothingToLoseAt(const wxString& path)
+{
+    if (!wxFileName::Exists(path, wxFILE_EXISTS_ANY))
+        return true;
+    return wxFileName::FileExists(path) && wxFileName::GetSize(path) == 0;
 }

@@ -6,6 +6,7 @@
 #include <wx/toolbar.h>
 #include <wx/xrc/xmlres.h>
 
+#include "document_file.h"
 #include "prompts.h"
 #include "vexal_app.h"
 #include "vx_window.h"
@@ -125,7 +126,14 @@ void MyFrame::OpenFile(const wxString& path)
         history.AddFileToHistory(app.docName);
     }
     else
+    {
+        // A path where nothing is yet stays the name, so that Save makes the document there.
+        // Anything else that did not open (a file of another program, a document too large to
+        // read) must not be written over by Save: the document becomes unnamed, and Save asks.
+        if (!NothingToLoseAt(app.docName))
+            app.docName = _("Unnamed");
         vxplatform::vxMessageBox(_("Couldn't open file !"), path, wxOK | wxICON_EXCLAMATION, this);
+    }
     canvas->SetFocus();
 }
 

@@ -263,8 +263,8 @@ bool vxWindow::LoadDocument(const wxString& path)
     NewDocument();
     if (!ReadDocumentFile(model, path))
     {
-        // Nothing of a file that did not open, could not be read or did not fit into memory is
-        // kept; the caller reports it like a file that did not open.
+        // Nothing of a file that did not open, could not be read, did not fit into memory or is
+        // no document is kept; the caller reports it like a file that did not open.
         NewDocument();
         return false;
     }

@@ -53,8 +53,9 @@ public:
     // An empty model with the defaults, not modified.
     void NewDocument();
 
-    // The document file: LoadDocument always starts a new document first and is false only
-    // when the file did not open; SaveDocument replaces the file only once it is fully written.
+    // The document file: LoadDocument always starts a new document first and is false when the
+    // file did not open or is no document (it then leaves the new document); SaveDocument
+    // replaces the file only once it is fully written.
     bool LoadDocument(const wxString& path);
     bool SaveDocument(const wxString& path);
 

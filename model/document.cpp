@@ -172,6 +172,29 @@ void SkipKey(std::istream& in, BlockKey key)
     SkipKey(in, KeyLength(key));
 }
 
+// Takes as many characters as the model key has (its blank included), whatever they are, and
+// tells whether they were the key.
+bool TakeKey(std::istream& in, const char* key)
+{
+    std::string taken(std::strlen(key), '\0');
+    in.read(&taken[0], static_cast<std::streamsize>(taken.size()));
+    taken.resize(static_cast<std::size_t>(in.gcount()));
+    return taken == key;
+}
+
+// Whether a line read outside an element block is one of the document's own: the header, a
+// model line or the opener of an element block. One such line makes a file a document, so
+// files without the header or with lines of their own in between still open; a file of
+// another kind has none.
+bool IsDocumentLine(const std::string& line)
+{
+    for (const char* key : {kHeader, kSpacingKey, kTimeRangeKey, kOldModelKey, kSplitKey,
+                            kAmbientKey, kElementKey, kOldElementKey})
+        if (StartsWith(line, key))
+            return true;
+    return false;
+}
+
 // A stream that formats numbers as a default stream of the "C" locale does.
 class TClassicFormatter : public std::ostringstream
 {
@@ -343,21 +366,29 @@ void TModel::Write(std::ostream& out) const
     }
 }
 
-void TModel::Read(std::istream& in)
+bool TModel::Read(std::istream& in)
 {
     Clear();
-    ReadLine(in); // header, not examined
+    // Every line outside the element blocks is looked at for whether the stream is a document.
+    bool document = false;
+    auto nextLine = [&in, &document]()
+    {
+        std::string line = ReadLine(in);
+        document = document || IsDocumentLine(line);
+        return line;
+    };
 
-    SkipKey(in, std::strlen(kSpacingKey) - 1);
+    nextLine(); // the header; its text is not needed
+    document = TakeKey(in, kSpacingKey) || document;
     ReadVector(grid.maxSpacing, in);
-    SkipKey(in, std::strlen(kTimeRangeKey) - 1);
+    document = TakeKey(in, kTimeRangeKey) || document;
     timeRange = ReadLine(in);
 
     // The next three lines are each optional; values the file leaves out keep what the reset
     // gave them.
-    std::string line = ReadLine(in);
+    std::string line = nextLine();
     if (StartsWith(line, kOldModelKey))
-        line = ReadLine(in);
+        line = nextLine();
     if (StartsWith(line, kSplitKey))
     {
         std::size_t p = std::strlen(kSplitKey);
@@ -366,12 +397,12 @@ void TModel::Read(std::istream& in)
         splitY = ParseCount(line, p, splitY);
         p = NextField(line, p, FieldStep::BlanksThenField);
         splitZ = ParseCount(line, p, splitZ);
-        line = ReadLine(in);
+        line = nextLine();
     }
     if (StartsWith(line, kAmbientKey))
     {
         ambient = ParseDouble(line, std::strlen(kAmbientKey));
-        line = ReadLine(in);
+        line = nextLine();
     }
 
     // Every line that opens an element block adds one element; anything else is passed over.
@@ -383,6 +414,7 @@ void TModel::Read(std::istream& in)
             TLayer* e = AddElement();
             e->ReadRecord(in);
         }
-        line = ReadLine(in);
+        line = nextLine();
     }
+    return document;
 }

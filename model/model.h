@@ -248,9 +248,11 @@ public:
     double* GridTolerance() { return &grid.tolerance; }
     int NodeCount() const { return nodes.GetCount(); }
 
-    // Document file (model/document.cpp).
+    // Document file (model/document.cpp). Read is false when the stream holds none of the
+    // document's lines (no header, no model line, no element block): it is then no document, and
+    // what the model took from it is meaningless.
     void Write(std::ostream& out) const;
-    void Read(std::istream& in);
+    bool Read(std::istream& in);
 
     // Meshing, overlap check and rebuild (model/mesh.cpp).
     bool Mesh();

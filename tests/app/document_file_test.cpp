@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "memory_limit.h"
@@ -37,6 +39,14 @@ TEST(DocumentFile, ReadsWhatOpensAndRefusesWhatDoesNot)
     const ScratchDir dir;
     const std::string sane = dir.Write("sane.vxl", Document(3, 8));
     const std::string folder = dir.Folder("folder.vxl");
+    // The document without its first line: the older form still opens.
+    const std::string headless = dir.Write("headless.vxl", Document(1, 4).substr(18));
+    const std::string pdf =
+        dir.Write("paper.pdf", "%PDF-1.5\n%\xe2\xe3\xcf\xd3\n1 0 obj\n<< >>\nendobj\n%%EOF\n");
+    const std::string text = dir.Write("notes.txt", "Notes\nName Board\nPos 1 2 3\n");
+    const std::string empty = dir.Write("empty.vxl", "");
+    const std::string linkToEmpty = dir.File("link.vxl");
+    ASSERT_EQ(symlink(empty.c_str(), linkToEmpty.c_str()), 0);
 
     struct Case
     {
@@ -44,21 +54,32 @@ TEST(DocumentFile, ReadsWhatOpensAndRefusesWhatDoesNot)
         std::string path;
         bool read;
         int elements;
+        bool nothingToLose; // the path may stay the name of a new document
     };
+    // clang-format off
     const Case cases[] = {
-        {"a sane document", sane, true, 3},
-        {"a missing file", dir.File("missing.vxl"), false, 0},
-        {"a folder", folder, false, 0},
+        {"a sane document",           sane,                              true,  3, false},
+        {"a document without header", headless,                          true,  1, false},
+        {"a missing file",            dir.File("missing.vxl"),           false, 0, true},
+        {"in a missing folder",       dir.File("no/such/folder/x.vxl"),  false, 0, true},
+        {"an empty file",             empty,                             false, 0, true},
+        {"a link to an empty file",   linkToEmpty,                       false, 0, true},
+        {"a folder",                  folder,                            false, 0, false},
+        {"a PDF",                     pdf,                               false, 0, false},
+        {"a text file",               text,                              false, 0, false},
     };
+    // clang-format on
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
+        const wxString path = wxString::FromUTF8(c.path);
         TModel model;
-        EXPECT_EQ(ReadDocumentFile(model, wxString::FromUTF8(c.path)), c.read);
+        EXPECT_EQ(ReadDocumentFile(model, path), c.read);
         if (c.read)
         {
             EXPECT_EQ(model.GetElementCount(), c.elements);
         }
+        EXPECT_EQ(NothingToLoseAt(path), c.nothingToLose);
     }
 }
 

@@ -17,7 +17,9 @@
 #include <wx/xrc/xmlres.h>
 
 #include "app_test_support.h"
+#include "dialog_driver.h"
 #include "main_frame.h"
+#include "model.h"
 #include "scripted_prompter.h"
 #include "vexal_app.h"
 #include "vx_window.h"
@@ -211,8 +213,93 @@ TEST_F(FrameFixture, FolderIsNoDocument)
     EXPECT_EQ(prompts.messages[0].caption, path);
     EXPECT_EQ(frame->GetTitle(), "Vexal - Unnamed");
     EXPECT_EQ(frame->history.GetCount(), 0u);
+    EXPECT_EQ(DocName(), "Unnamed");
     EXPECT_EQ(canvas->model.GetElementCount(), 0);
     EXPECT_FALSE(canvas->modified);
+}
+
+// A file of another program opened by mistake is refused, and nothing afterwards writes over
+// it without asking: the document is unnamed, so Save asks for a name.
+TEST_F(FrameFixture, AFileOfAnotherKindIsRefusedAndNeverWrittenOver)
+{
+    const std::string pdf = "%PDF-1.5\n%\xe2\xe3\xcf\xd3\n1 0 obj\n<< /Type /Catalog >>\nendobj\n"
+                            "trailer\n<< /Root 1 0 R >>\n%%EOF\n";
+    const std::string pdfPath = documents.Write("paper.pdf", pdf);
+    const wxString path = wxString::FromUTF8(pdfPath);
+    enum Way
+    {
+        kCommandLine,
+        kOpenCommand,
+        kRecentFile,
+    };
+    const char* const wayNames[] = {"command line", "Open command", "recent file"};
+    for (const Way way : {kCommandLine, kOpenCommand, kRecentFile})
+    {
+        SCOPED_TRACE(wayNames[way]);
+        started.reset();
+        prompts.messages.clear();
+        prompts.files.clear();
+        if (way == kCommandLine)
+            StartApp(false, {path});
+        else
+        {
+            StartApp();
+            if (way == kOpenCommand)
+            {
+                prompts.fileAnswers.push_back(path);
+                Command(wxID_OPEN);
+            }
+            else
+            {
+                // An entry of the stored list whose file was replaced since.
+                frame->history.AddFileToHistory(path);
+                Command(wxID_FILE1);
+            }
+        }
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].message, "Couldn't open file !");
+        EXPECT_EQ(prompts.messages[0].caption, path);
+        EXPECT_EQ(DocName(), "Unnamed");
+        // A new document, not what the reader made of the file.
+        EXPECT_EQ(canvas->model.GetElementCount(), 0);
+        EXPECT_EQ(canvas->model.grid.maxSpacing.x, 1.0);
+        EXPECT_EQ(canvas->model.timeRange, "100u 1");
+        EXPECT_FALSE(canvas->modified);
+
+        // New element, cancelled: the document counts as changed.
+        {
+            DialogDriver driver;
+            driver.Then([](wxDialog& dialog) { Press(dialog, wxID_CANCEL); });
+            Command("IDS_ADDLAYER");
+        }
+        EXPECT_TRUE(canvas->modified);
+
+        // Save asks for a name; cancelled, nothing is written.
+        prompts.fileAnswers.push_back(wxEmptyString);
+        Command(wxID_SAVE);
+        ASSERT_EQ(prompts.files.size(), way == kOpenCommand ? 2u : 1u);
+        EXPECT_EQ(prompts.files.back().message, "Save file");
+        EXPECT_EQ(prompts.files.back().defaultFile, "Unnamed");
+        EXPECT_EQ(ReadFile(pdfPath), pdf);
+    }
+}
+
+// An empty file holds nothing to lose: it is refused like a missing file, keeps its path as the
+// document's name, and Save makes the document there.
+TEST_F(FrameFixture, AnEmptyFileIsRefusedAndBecomesTheDocument)
+{
+    const std::string emptyPath = documents.Write("empty.vxl", "");
+    const wxString path = wxString::FromUTF8(emptyPath);
+    StartApp(false, {path});
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].message, "Couldn't open file !");
+    EXPECT_EQ(DocName(), path);
+    EXPECT_EQ(canvas->model.grid.maxSpacing.x, 1.0);
+
+    Edit();
+    Command(wxID_SAVE);
+    EXPECT_TRUE(prompts.files.empty());
+    EXPECT_EQ(ReadFile(emptyPath).compare(0, 18, "Vexal-Datendatei\r\n"), 0);
 }
 
 TEST_F(FrameFixture, RecentFileThatFailsStaysInTheList)

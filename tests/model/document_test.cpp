@@ -40,14 +40,15 @@ std::string SaveToFile(const TModel& model, const std::string& name = "save.vxl"
 }
 
 // Loads bytes the way the canvas does: reset, then read from a file opened in binary mode.
-void LoadBytes(TModel& model, const std::string& bytes, const std::string& name = "load.vxl")
+// Returns what the reader answers: whether the bytes were a document.
+bool LoadBytes(TModel& model, const std::string& bytes, const std::string& name = "load.vxl")
 {
     const std::string path = TempPath(name);
     vexal_test::WriteFile(path, bytes);
     std::ifstream in(path, std::ios::in | std::ios::binary);
-    ASSERT_TRUE(in.good());
+    EXPECT_TRUE(in.good());
     model.Reset();
-    model.Read(in);
+    return model.Read(in);
 }
 
 std::string Crlf(const std::vector<std::string>& lines)
@@ -498,7 +499,7 @@ TEST(DocumentReadTest, Variants)
     {
         SCOPED_TRACE(c.what);
         TModel m;
-        LoadBytes(m, c.bytes);
+        EXPECT_TRUE(LoadBytes(m, c.bytes));
         ExpectVector(m.grid.maxSpacing, 0.5, 0.25, 2);
         EXPECT_EQ(m.timeRange, "10u 1");
         EXPECT_EQ(m.splitX, c.split[0]);
@@ -649,7 +650,7 @@ TEST(DocumentReadTest, LongLinesAreCutAndTheRestDropped)
 TEST(DocumentReadTest, EmptyAndTruncatedFilesKeepTheResetValues)
 {
     TModel empty;
-    LoadBytes(empty, "");
+    EXPECT_FALSE(LoadBytes(empty, ""));
     EXPECT_EQ(empty.GetElementCount(), 0);
     ExpectVector(empty.grid.maxSpacing, 0, 0, 0);
     EXPECT_EQ(empty.timeRange, "");
@@ -696,6 +697,68 @@ TEST(DocumentReadTest, EmptyAndTruncatedFilesKeepTheResetValues)
     EXPECT_EQ(e->countY, 1);
     EXPECT_EQ(e->countZ, 1);
     EXPECT_DOUBLE_EQ(cutBlock.ambient, 25.5);
+}
+
+// Whether a file is a document at all: every form that opened before still does, and files of
+// other kinds, in which not one line is the document's own, are refused.
+TEST(DocumentReadTest, DocumentsAndFilesOfOtherKinds)
+{
+    std::string lfOnly = kSmallDocument;
+    lfOnly.erase(std::remove(lfOnly.begin(), lfOnly.end(), '\r'), lfOnly.end());
+    const std::string oldBlocks =
+        Crlf({"Vexal-Datendatei", "Dimensionen 1 1 1", "Simulation 10u 1", "Modell alt"}) +
+        Block("Layer 0", "A") + Crlf({"Leistung "}) + Block("Layer 1", "B") + Crlf({"Leistung 1"});
+    std::string binary;
+    for (int b = 0; b < 256; ++b)
+        binary.push_back(static_cast<char>(b));
+    binary += binary;
+    const std::string pdf = "%PDF-1.5\n%\xe2\xe3\xcf\xd3\n"
+                            "1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
+                            "2 0 obj\n<< /Length 44 >>\nstream\nx\x9c\x03\x00\x00\x00\x00\x01\n"
+                            "endstream\nendobj\ntrailer\n<< /Root 1 0 R >>\n%%EOF\n";
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        bool document;
+        int elements;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"current document", kSmallDocument, true, 2},
+        {"new model", kEmptyDocument, true, 0},
+        {"LF only", lfOnly, true, 2},
+        {"old blocks without the later lines", oldBlocks, true, 2},
+        {"header only", "Vexal-Datendatei", true, 0},
+        {"another header line", "Vexal 1.0\r\nDimensionen 1 1 1\r\nSimulation 1 1\r\n", true, 0},
+        {"no header line",
+         Crlf({"Dimensionen 1 1 1", "Simulation 1 1", "AnzElemente 1 1 1"}), true, 0},
+        {"time range the only model line",
+         Crlf({"Titel", "Abmessungen 1 1 1", "Simulation 1 1"}), true, 0},
+        {"split counts the only model line",
+         Crlf({"Titel", "Abmessungen 1 1 1", "Zeitbereich 1 1", "AnzElemente 2 2 2"}), true, 0},
+        {"only element blocks after other lines",
+         Crlf({"Liste", "Abmessungen 1 1 1", "Zeitbereich 1 1", "Kommentar"})
+             + Block("Layer 0", "A") + Crlf({"Leistung "}),
+         true, 1},
+        {"empty file", "", false, 0},
+        {"line ends only", "\r\n\r\n\n\n\n\n", false, 0},
+        {"binary bytes", binary, false, 0},
+        {"nul bytes", std::string(300, '\0'), false, 0},
+        {"a PDF", pdf, false, 0},
+        {"text with other lines",
+         "Notes on the board\nElemente 3\nsee Element 2\nName Board\nPos 1 2 3\n", false, 0},
+        {"header cut short", "Vexal-Daten", false, 0},
+        {"keys without their blank", "Vexal\nDimensionen\nSimulation\nElement\nLayer\n", false, 0},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TModel m;
+        EXPECT_EQ(LoadBytes(m, c.bytes), c.document);
+        EXPECT_EQ(m.GetElementCount(), c.elements);
+    }
 }
 
 // Files that are not documents at all: the reader ends, holds bounded text and leaves a model
@@ -834,7 +897,7 @@ TEST(DocumentReadTest, MutatedDocuments)
         m.Write(first);
         TModel again;
         std::istringstream in2(first.str());
-        again.Read(in2);
+        ASSERT_TRUE(again.Read(in2));
         std::ostringstream second;
         again.Write(second);
         ASSERT_EQ(second.str(), first.str());
