@@ -14,6 +14,7 @@
 #include <wx/process.h>
 #include <wx/utils.h>
 
+#include "network_report.h"
 #include "prompts.h"
 #include "simulation_files.h"
 #include "simulator_process.h"
@@ -95,6 +96,8 @@ void vxWindow::WriteNetlistFile(bool ask)
     Invalidate(false);
     wxString name;
     if (!GetDataFileName(name, ".cir"))
+        return;
+    if (!ConfirmNetwork(model, this, ask))
         return;
 
     int code = 0;
@@ -185,6 +188,8 @@ void vxWindow::ReadResults(const wxString& name)
                     vxplatform::vxMessageBox(_("Data does not fit the model !"), _("Read data"),
                                              wxOK | wxICON_ERROR, this);
                 }
+                else
+                    ReportValuesWithoutTemperatures(model, this);
                 break;
             case ResultLoad::Unreadable:
                 resultStream.reset();
