@@ -166,9 +166,14 @@ void vxWindow::OnHoverTimer(wxTimerEvent& /*event*/)
     lastCell = cell;
     lastTemperature = temperature;
     const wxString name(label.c_str(), wxConvLibc);
-    wxString message =
-        withResults ? wxString::Format(_("Temperature for element %s: %1g C"), name, temperature)
-                    : wxString::Format(_("Element name: %s"), name);
+    wxString message;
+    if (!withResults)
+        message = wxString::Format(_("Element name: %s"), name);
+    else if (!IsTemperatureValue(temperature - model.ambient))
+        // What a simulator without a solution left is no temperature to be read off.
+        message = wxString::Format(_("Temperature for element %s: no valid result"), name);
+    else
+        message = wxString::Format(_("Temperature for element %s: %1g C"), name, temperature);
     ToLocaleDecimal(message);
     ShowStatusText(message);
 }

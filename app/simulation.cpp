@@ -15,6 +15,7 @@
 #include <wx/process.h>
 #include <wx/utils.h>
 
+#include "network_report.h"
 #include "prompts.h"
 #include "simulation_files.h"
 #include "simulator_process.h"
@@ -169,6 +170,8 @@ void vxWindow::WriteNetlistFile(bool ask)
         return;
     if (!SparesTheDocument(FilesWritten(settings, wxGetApp().docName, name, ask), this))
         return;
+    if (!ConfirmNetwork(model, this, ask))
+        return;
 
     int code = 0;
     long nodeCount = 0;
@@ -267,6 +270,8 @@ void vxWindow::ReadResults(const wxString& name)
                     vxplatform::vxMessageBox(_("Data does not fit the model !") + complaint(),
                                              _("Read data"), wxOK | wxICON_ERROR, this);
                 }
+                else
+                    ReportValuesWithoutTemperatures(model, this);
                 break;
             case ResultLoad::Unreadable:
                 resultStream.reset();

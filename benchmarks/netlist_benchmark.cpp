@@ -1,6 +1,7 @@
 // Writes the netlists of single blocks of about 25 000, 100 000 and 400 000 cells and prints,
 // for each, the cells, the branches (R, C and G lines), the bytes of the text and the time per
-// branch. Writing should cost about the same per branch at every size.
+// branch, and the time of the network check that runs before every netlist. Writing should cost
+// about the same per branch at every size.
 //
 // Usage: netlist_benchmark [repetitions [file]]
 //   repetitions: default 5; the best time of the repetitions counts
@@ -24,6 +25,7 @@ struct Figures
     long branches = 0;
     std::size_t bytes = 0;
     double seconds = 0.0;
+    double checkSeconds = 0.0; // TModel::CheckNetwork
 };
 
 // One block of n x n x n cells, powered at its lowest face.
@@ -57,6 +59,17 @@ Figures Measure(int n, int repetitions, const std::string& path)
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             std::exit(1);
         }
+        const auto checkStart = std::chrono::steady_clock::now();
+        if (!model.CheckNetwork().empty())
+        {
+            std::fprintf(stderr, "the network check of %d^3 cells found a problem\n", n);
+            std::exit(1);
+        }
+        const double checkSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - checkStart).count();
+        if (r == 0 || checkSeconds < f.checkSeconds)
+            f.checkSeconds = checkSeconds;
+
         long nodes = 0;
         const auto start = std::chrono::steady_clock::now();
         const int result = model.WriteNetlist(out, &nodes, false);
@@ -95,16 +108,16 @@ int main(int argc, char** argv)
     const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const std::string path = argc > 2 ? argv[2] : "netlist_benchmark.cir";
     const int sizes[] = {29, 46, 74}; // 24 389, 97 336 and 405 224 cells
-    std::printf("%10s %10s %12s %12s %14s\n", "cells", "branches", "bytes", "seconds",
-                "ns per branch");
+    std::printf("%10s %10s %12s %12s %14s %14s\n", "cells", "branches", "bytes", "seconds",
+                "ns per branch", "check seconds");
     double first = 0.0;
     double last = 0.0;
     for (int n : sizes)
     {
         const Figures f = Measure(n, repetitions, path);
         const double perBranch = 1e9 * f.seconds / static_cast<double>(f.branches);
-        std::printf("%10ld %10ld %12zu %12.4f %14.1f\n", f.cells, f.branches, f.bytes, f.seconds,
-                    perBranch);
+        std::printf("%10ld %10ld %12zu %12.4f %14.1f %14.4f\n", f.cells, f.branches, f.bytes,
+                    f.seconds, perBranch, f.checkSeconds);
         if (first == 0.0)
             first = perBranch;
         last = perBranch;

@@ -8,8 +8,10 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 #include "model_types.h"
+#include "network_check.h"
 #include "results.h"
 
 class TModel;
@@ -270,6 +272,16 @@ public:
 
     // Thermal network (model/netlist.cpp): 0 written, 7 meshing failed, 8 overlapping elements.
     int WriteNetlist(std::ostream& out, long* nodeCount, bool raw);
+
+    // Network check (model/network_check.cpp): meshes and checks the model and finds, on the
+    // network the netlist writer builds, what keeps it from giving temperatures: first the elements
+    // with material values not > 0, then the powered elements whose power reaches no cell or has no
+    // path to the ambient. One finding per problem and primary. A model that does not mesh or whose
+    // elements overlap gets only the material findings; the netlist writer refuses it anyway.
+    std::vector<TNetworkFinding> CheckNetwork();
+    // The primaries with a corner whose loaded value is no temperature (IsTemperatureValue), in
+    // list order; empty without results.
+    std::vector<const TLayer*> ElementsWithoutTemperatures() const;
 
     // Small-gap search (model/gap_search.cpp).
     void CloseGap(int i, int j, const TVector3& limits, bool moveOthers);

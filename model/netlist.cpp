@@ -95,6 +95,20 @@ bool CoversCells(const TLayer* e)
 {
     return e->firstX <= e->lastX && e->firstY <= e->lastY && e->firstZ <= e->lastZ;
 }
+
+// The largest last z index of the elements that cover cells: elements that reach it have their
+// top face at ambient.
+int HighestLastZ(const TLayerList& elements)
+{
+    int maxZ = 0;
+    for (int i = 0; i < elements.GetCount(); ++i)
+    {
+        const TLayer* e = elements.Item(i);
+        if (CoversCells(e))
+            maxZ = std::max(maxZ, e->lastZ);
+    }
+    return maxZ;
+}
 } // namespace
 
 std::string NetlistText(const std::string& text)
@@ -355,41 +369,11 @@ void TLayer::AddCapacitors(TBranchList& list, CellId cell, double c, bool cellTo
 
 namespace
 {
-// The five branch lists of one netlist.
-struct Network
+// The feeds that carry the power of source k into the corners of the element's lowest face,
+// each cell's share in proportion to its part of the footprint.
+void AddPowerFeeds(const TModel& model, const TLayer* e, int k, TBranchList& feed)
 {
-    TBranchList rx, ry, rz, cap, feed;
-};
-
-// The largest last z index of the elements that cover cells: elements that reach it have their
-// top face at ambient.
-int HighestLastZ(const TLayerList& elements)
-{
-    int maxZ = 0;
-    for (int i = 0; i < elements.GetCount(); ++i)
-    {
-        const TLayer* e = elements.Item(i);
-        if (CoversCells(e))
-            maxZ = std::max(maxZ, e->lastZ);
-    }
-    return maxZ;
-}
-
-// The power source of a powered element: its "V" and "RV" lines, and the feeds that carry its
-// power into the corners of its lowest face, each cell's share in proportion to its part of the
-// footprint.
-void AddPowerSource(TModel& model, TLayer* e, bool stamped, int& rv, TBranchList& feed,
-                    LineBuffer& text)
-{
-    model.results.NextSource();
-    const int k = model.results.GetSourceCount();
-    const int id = kSourceIdBase + k;
-    const int n = model.nodes.FindOrAdd(id);
-    text << 'V' << k << " 0 " << n << " DC 0 " << NetlistText(e->powerText) << '\n';
-    text << "RV" << rv << ' ' << n << " 0 1Meg\n";
-    ++rv;
-    if (!stamped)
-        return;
+    const int id = NetworkSourceId(k);
     for (CellId cell = e->NextCell(-2, false); cell != -1; cell = e->NextCell(cell, false))
     {
         const double w = model.grid.CellAreaXY(cell) / (e->dimensions.x * e->dimensions.y);
@@ -400,18 +384,22 @@ void AddPowerSource(TModel& model, TLayer* e, bool stamped, int& rv, TBranchList
                 feed.FindOrAdd(e->CornerIdZ0(cell, dx, dy), id)->value += w / 4;
     }
 }
+} // namespace
 
-// Every element in list order: its cells into the branch lists, its power source (if any)
-// into the text.
-void StampElements(TModel& model, Network& net, int maxZ, LineBuffer& text)
+int NetworkSourceId(int k)
 {
+    return kSourceIdBase + k;
+}
+
+void BuildNetwork(TModel& model, TNetwork& net)
+{
+    net.maxZ = HighestLastZ(model.elements);
+    net.sources.clear();
     int lastFirstZ = -1;
-    int rv = 1;
     for (int i = 0; i < model.elements.GetCount(); ++i)
     {
         TLayer* e = model.elements.Item(i);
-        const bool stamped = CoversCells(e);
-        if (stamped)
+        if (CoversCells(e))
         {
             // A new group of elements (same first z): from now on searches cover this group
             // and the one before it.
@@ -423,16 +411,38 @@ void StampElements(TModel& model, Network& net, int maxZ, LineBuffer& text)
                 net.cap.SetMark(false);
                 lastFirstZ = e->firstZ;
             }
-            e->AddToNetwork(net.rx, net.ry, net.rz, net.cap, e->lastZ == maxZ);
+            e->AddToNetwork(net.rx, net.ry, net.rz, net.cap, e->lastZ == net.maxZ);
         }
         if (!e->powerText.empty())
-            AddPowerSource(model, e, stamped, rv, net.feed, text);
+        {
+            net.sources.push_back(e);
+            if (CoversCells(e))
+                AddPowerFeeds(model, e, static_cast<int>(net.sources.size()), net.feed);
+        }
         net.feed.SetMark(true); // an element merges only its own feeds
     }
 }
 
+namespace
+{
+// The power sources, in the order of the elements: for source k its "V" and "RV" lines. The
+// source nodes are numbered first, so that they are nodes 1..P.
+void WriteSources(TModel& model, const TNetwork& net, LineBuffer& text)
+{
+    int rv = 1;
+    for (const TLayer* e : net.sources)
+    {
+        model.results.NextSource();
+        const int k = model.results.GetSourceCount();
+        const int n = model.nodes.FindOrAdd(NetworkSourceId(k));
+        text << 'V' << k << " 0 " << n << " DC 0 " << NetlistText(e->powerText) << '\n';
+        text << "RV" << rv << ' ' << n << " 0 1Meg\n";
+        ++rv;
+    }
+}
+
 // The branch lines: resistors (one count through X, Y and Z), capacitors, feeds.
-void WriteBranches(std::ostream& out, const Network& net, TNodeTable& nodes)
+void WriteBranches(std::ostream& out, const TNetwork& net, TNodeTable& nodes)
 {
     int counter = 1;
     net.rx.Write(out, "R", &counter, nodes);
@@ -496,17 +506,17 @@ int TModel::WriteNetlist(std::ostream& out, long* nodeCount, bool raw)
     if (!Check())
         return NetlistResult::Overlap;
 
-    const int maxZ = HighestLastZ(elements);
-    Network net;
     nodes.Clear();
+    TNetwork net;
+    BuildNetwork(*this, net);
     {
         LineBuffer text(out);
         text << "VEXAL NETZLISTE\n";
-        StampElements(*this, net, maxZ, text);
+        WriteSources(*this, net, text);
         text.Flush();
         WriteBranches(out, net, nodes);
         text << ".tran " << NetlistText(timeRange) << '\n';
-        RecordCornerNodes(elements, nodes, maxZ);
+        RecordCornerNodes(elements, nodes, net.maxZ);
         if (!raw)
             WritePrintLines(text, nodes.GetCount());
         if (!options.empty())

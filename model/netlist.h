@@ -16,6 +16,9 @@
 
 #include "model_types.h"
 
+class TLayer;
+class TModel;
+
 // One accumulated branch of the network.
 struct TBranch
 {
@@ -80,3 +83,20 @@ private:
 // the rest below 0x20, and DEL) is written as a blank, so a text typed by the user can never
 // start a statement of its own.
 std::string NetlistText(const std::string& text);
+
+// The network of one netlist: the five branch lists and the elements with a power text, in the
+// order of their sources (source k is entry k - 1).
+struct TNetwork
+{
+    TBranchList rx, ry, rz, cap, feed;
+    std::vector<TLayer*> sources;
+    int maxZ = 0; // the largest last z index of the elements that cover cells
+};
+
+// Stamps every element of the meshed and checked model, in list order, into the network: its
+// cells into the resistor and capacitor lists and, for an element with a power text, its feeds.
+// The netlist writer and the network check both build their network here.
+void BuildNetwork(TModel& model, TNetwork& net);
+
+// The circuit id of power source k (from 1): bit 30 set, never a corner id.
+int NetworkSourceId(int k);

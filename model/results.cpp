@@ -1,6 +1,8 @@
 // TResults: the store itself and its colour scale. The two readers live in their own files.
 #include "results.h"
 
+#include "network_check.h"
+
 TResults::TResults()
 {
     Reset();
@@ -42,11 +44,15 @@ void TResults::ComputeScale()
         maximum = 100.0;
         return;
     }
-    // Index 0 is the time and nodes 1..sourceCount carry the (negated) source powers.
-    maximum = values.Get(sourceCount + 1);
+    // Index 0 is the time and nodes 1..sourceCount carry the (negated) source powers. Values
+    // that cannot be temperatures (a simulator without a solution) must not set the scale.
+    maximum = 0.0;
     for (int i = sourceCount + 1; i < values.GetCount(); ++i)
-        if (values.Get(i) > maximum)
-            maximum = values.Get(i);
+    {
+        const double v = values.Get(i);
+        if (IsTemperatureValue(v) && v > maximum)
+            maximum = v;
+    }
     if (maximum <= 0.0)
         maximum = 100.0;
 }

@@ -2,6 +2,7 @@
 // real key, mouse, focus and timer events sent to the canvas's event table, then the time
 // point, the view angles, pan and zoom, the element table, the popup's target and the status
 // bar are checked.
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -217,6 +218,18 @@ struct CanvasInput : AppFixture
         EXPECT_FALSE(canvas->hoverTimer.IsRunning());
     }
     wxString StatusText() const { return frame->GetStatusBar()->GetStatusText(0); }
+    // The pointer comes to rest on a point of an element after a rest on empty space; answers
+    // the "name (node)" label the pick gives there.
+    std::string RestOnCorner(const wxPoint& at)
+    {
+        int cell = -1;
+        double temperature = 0;
+        std::string label;
+        EXPECT_TRUE(canvas->model.PickInfo(at.x, at.y, &cell, &temperature, &label));
+        RestAt(EmptyPoint());
+        RestAt(at);
+        return label;
+    }
 
     // Results of the given time points from a raw file on disk, loaded as the canvas loads them,
     // with point `loaded` in memory. nodes 0 gives the node count of the model's netlist.
@@ -751,12 +764,7 @@ TEST_F(CanvasInput, RestingPointerShowsTheCornerTemperatureWithTheUsersSeparator
 
     TLayer* base = Element("Base");
     const wxPoint at = PointOn(base);
-    int cell = -1;
-    double temperature = 0;
-    std::string label;
-    ASSERT_TRUE(canvas->model.PickInfo(at.x, at.y, &cell, &temperature, &label));
-    RestAt(EmptyPoint());
-    RestAt(at);
+    const std::string label = RestOnCorner(at);
     wxString expected = "Temperature for element " + wxString(label) + ": 25,5 C";
     EXPECT_EQ(StatusText(), expected);
     EXPECT_TRUE(StatusText().StartsWith("Temperature for element Base (")) << StatusText();
@@ -770,6 +778,24 @@ TEST_F(CanvasInput, RestingPointerShowsTheCornerTemperatureWithTheUsersSeparator
     EXPECT_EQ(StatusText(), "");
     RestAt(at);
     EXPECT_EQ(StatusText(), expected);
+}
+
+// What a simulator without a solution left is not read off as a temperature.
+TEST_F(CanvasInput, RestingPointerShowsNoNumberForAValueThatIsNoTemperature)
+{
+    long nodes = 0;
+    std::ostringstream netlist;
+    ASSERT_EQ(canvas->model.WriteNetlist(netlist, &nodes, true), 0);
+    TLayer* base = Element("Base");
+    for (const double value : {-4.89522e14, std::nan(""), 2e12})
+    {
+        SCOPED_TRACE(value);
+        LoadResults(2, 2, static_cast<int>(nodes), [value](int, int) { return value; });
+        ASSERT_EQ(canvas->model.results.GetValueCount(), nodes + 1);
+        Draw();
+        const std::string label = RestOnCorner(PointOn(base));
+        EXPECT_EQ(StatusText(), "Temperature for element " + wxString(label) + ": no valid result");
+    }
 }
 
 TEST_F(CanvasInput, InOpenGLModeTheHoverOnlyClearsTheStatusText)

@@ -34,6 +34,14 @@ namespace fs = std::filesystem;
 namespace
 {
 
+// Aluminium, as the element dialog would accept it.
+void SetMaterial(TLayer* e)
+{
+    e->Lth = 0.237;
+    e->Cth = 900.0;
+    e->density = 2.7e-6;
+}
+
 // A plate with a powered chip on it: few cells and ten time points keep a run short.
 void WriteTwoElementDocument(const std::string& path, const std::string& power = "PWL(0 1 1 1)",
                              const std::string& timeRange = "10m 0.1")
@@ -67,7 +75,7 @@ void WriteOverlappingDocument(const std::string& path)
     {
         TLayer* e = model.AddElement();
         e->dimensions.Set(2.0, 2.0, 1.0);
-        e->Lth = 0.2;
+        SetMaterial(e);
     }
     std::ofstream out(path, std::ios::binary);
     model.Write(out);
@@ -79,7 +87,27 @@ void WriteOversizedDocument(const std::string& path)
     TModel model;
     TLayer* e = model.AddElement();
     e->dimensions.Set(300.0, 2.0, 1.0);
-    e->Lth = 0.2;
+    SetMaterial(e);
+    std::ofstream out(path, std::ios::binary);
+    model.Write(out);
+}
+
+// A 10 x 10 x 2 mm plate and a powered 2 x 2 x 1 mm block 0.5 mm beside it: the block neither
+// touches the plate nor reaches the faces held at ambient, so no path leads its heat away.
+void WriteIsolatedBlockDocument(const std::string& path, const std::string& power)
+{
+    TModel model;
+    TLayer* plate = model.AddElement();
+    plate->name = "Plate";
+    plate->dimensions.Set(10.0, 10.0, 2.0);
+    SetMaterial(plate);
+    TLayer* block = model.AddElement();
+    block->name = "Block";
+    block->position.Set(10.5, 0.0, 0.0);
+    block->dimensions.Set(2.0, 2.0, 1.0);
+    SetMaterial(block);
+    block->powerText = power;
+    model.timeRange = "10m 0.1";
     std::ofstream out(path, std::ios::binary);
     model.Write(out);
 }
@@ -536,7 +564,7 @@ TEST_F(SimulationFixture, LoadResultsReadsAnEarlierRun)
     TLayer* extra = canvas->model.AddElement();
     extra->position.Set(10.0, 0.0, 0.0);
     extra->dimensions.Set(1.0, 1.0, 1.0);
-    extra->Lth = 0.2;
+    SetMaterial(extra);
     canvas->Invalidate(false);
     ASSERT_FALSE(canvas->modified);
     Command(XRCID("IDS_READDATA"));
@@ -1120,6 +1148,178 @@ TEST_F(SimulationFixture, EveryPowerExampleOfTheHelpBookRunsInNgspice)
         started.reset();
         prompts.messages.clear();
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Elements whose heat goes nowhere or whose temperatures have no answer
+// ---------------------------------------------------------------------------------------------
+
+const char kNoPathAtTimeZero[] =
+    "Element \"Block\" has no path for its heat to the ambient, and its power is not 0 at time 0: "
+    "the simulator finds no solution for its temperatures. A power text that starts at 0, such "
+    "as PWL(0 0 ...), avoids this.";
+
+// The capacitance-weighted mean of the loaded values of an element's corners: its stored heat
+// over its heat capacity.
+double MeanRise(const TModel& model, const TLayer* e)
+{
+    double heat = 0.0, capacity = 0.0;
+    for (CellId cell = e->NextCell(-2, false); cell != -1; cell = e->NextCell(cell, false))
+    {
+        const TVector3 size = e->CellSize(cell);
+        const double c = e->Cth * e->density * size.x * size.y * size.z;
+        for (int corner = 0; corner < 8; ++corner)
+        {
+            const int node = model.nodes.Find(
+                e->CornerId(cell, corner & 1, (corner >> 1) & 1, (corner >> 2) & 1));
+            heat += c / 8 * model.results.GetValue(node);
+        }
+        capacity += c;
+    }
+    return heat / capacity;
+}
+
+// Moves the block of the isolated-block document against the plate's side.
+void JoinBlockToPlate(TModel& m)
+{
+    for (int i = 0; i < m.GetElementCount(); ++i)
+        if (m.GetElement(i)->name == "Block")
+            m.GetElement(i)->position.x = 10.0;
+}
+
+TEST_F(SimulationFixture, RefusedNetworkStartsNothingAndLeavesTheOldNetlist)
+{
+    struct Case
+    {
+        const char* name;
+        void (*change)(TModel&);
+        std::string message; // "%s" stands for "no. " and the number of the unnamed element
+    };
+    const Case cases[] = {
+        {"ZeroConductivity",
+         [](TModel& m)
+         {
+             JoinBlockToPlate(m);
+             m.GetElement(0)->Lth = 0.0;
+         },
+         "Element \"Plate\": Material properties must be > 0 !"},
+        {"PoweredElementOfSizeZero",
+         [](TModel& m)
+         {
+             JoinBlockToPlate(m);
+             TLayer* dot = m.AddElement();
+             dot->name = "Dot";
+             dot->position.Set(5.0, 5.0, 2.0);
+             SetMaterial(dot);
+             dot->powerText = "PWL(0 1 1 1)";
+         },
+         "Element \"Dot\": its power reaches no cell of the grid (the element is thinner than "
+         "the grid tolerance or has no size), so its heat would be lost."},
+        {"IsolatedBlockPoweredAtTimeZero", [](TModel&) {}, kNoPathAtTimeZero},
+        // An element without a name is named by its number in the element list.
+        {"WithoutAName", [](TModel& m) { m.GetElement(1)->name.clear(); },
+         std::string(kNoPathAtTimeZero).replace(8, 7, "%s")},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string document = folder + "/" + c.name + ".vxl";
+        WriteIsolatedBlockDocument(document, "PWL(0 1 1 1)");
+        {
+            TModel model;
+            std::ifstream in(document, std::ios::binary);
+            model.Read(in);
+            c.change(model);
+            std::ofstream out(document, std::ios::binary);
+            model.Write(out);
+        }
+        WriteFile(folder + "/" + c.name + ".cir", "older netlist\n");
+        Start(document);
+        std::string expected = c.message + "\n\nNetlist not generated !";
+        for (int i = 0; i < canvas->model.GetElementCount(); ++i)
+            if (canvas->model.GetElement(i)->name.empty())
+                expected.replace(expected.find("%s"), 2, "no. " + std::to_string(i + 1));
+        prompts.messages.clear();
+        Command(XRCID("IDS_NETZLISTE"));
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].message.utf8_string(), expected);
+        EXPECT_EQ(prompts.messages[0].caption, "Error");
+        EXPECT_EQ(prompts.messages[0].style, wxOK | wxICON_ERROR);
+        EXPECT_EQ(prompts.messages[0].parent, canvas);
+        EXPECT_EQ(canvas->process, nullptr);
+        EXPECT_EQ(ReadFile(folder + "/" + c.name + ".cir"), "older netlist\n");
+        started.reset();
+    }
+}
+
+TEST_F(SimulationFixture, IsolatedBlockWhosePowerStartsAtZeroHeatsUpOnItsOwn)
+{
+    const std::string document = folder + "/block.vxl";
+    WriteIsolatedBlockDocument(document, "PWL(0 0 1 1)");
+    Start(document);
+    StartSimulation();
+    ASSERT_TRUE(WaitForSimulator());
+    // Only the question whether to start.
+    ASSERT_EQ(prompts.messages.size(), 1u) << prompts.messages.back().message;
+    const TModel& model = canvas->model;
+    ASSERT_EQ(model.results.GetValueCount(), model.NodeCount() + 1);
+    EXPECT_NEAR(model.results.GetValue(0), 0.1, 1e-9);
+    const TLayer* block = nullptr;
+    for (int i = 0; i < model.GetElementCount(); ++i)
+        if (model.GetElement(i)->name == "Block")
+            block = model.GetElement(i);
+    ASSERT_NE(block, nullptr);
+    // The power rises as t (W), so the block holds t^2 / 2 (J) at time t.
+    const double capacity = block->Cth * block->density * 2.0 * 2.0 * 1.0;
+    EXPECT_NEAR(MeanRise(model, block), 0.1 * 0.1 / 2 / capacity, 1e-3 * 0.1 * 0.1 / 2 / capacity);
+}
+
+TEST_F(SimulationFixture, IsolatedBlockWithAnUncertainStartAsksAndShowsNoValueAsATemperature)
+{
+    // The text alone does not tell the power at time 0 (here the sine's phase makes it 1 W).
+    const std::string document = folder + "/block.vxl";
+    WriteIsolatedBlockDocument(document, "SIN(0 1 10 0 0 90)");
+    Start(document);
+    const std::string warning =
+        "Element \"Block\" has no path for its heat to the ambient. Unless its power is 0 at "
+        "time 0, the simulator finds no solution for its temperatures; a power text that starts "
+        "at 0, such as PWL(0 0 ...), avoids this.\n\nContinue anyway ?";
+
+    // No: nothing is written, nothing starts.
+    prompts.messageAnswers.push_back(wxNO);
+    Command(XRCID("IDS_NETZLISTE"));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].message, warning);
+    EXPECT_EQ(prompts.messages[0].caption, "Warning");
+    EXPECT_EQ(prompts.messages[0].style, wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
+    EXPECT_EQ(canvas->process, nullptr);
+    EXPECT_FALSE(FileExists(folder + "/block.cir"));
+
+    // Yes, and Yes to the start: the simulator finds no solution for the block, and the user is
+    // told so when its values are loaded.
+    prompts.messages.clear();
+    prompts.messageAnswers.push_back(wxYES);
+    StartSimulation();
+    ASSERT_NE(canvas->process, nullptr);
+    ASSERT_TRUE(WaitForSimulator());
+    ASSERT_EQ(prompts.messages.size(), 3u) << prompts.messages.back().message;
+    EXPECT_EQ(prompts.messages[0].message, warning);
+    EXPECT_TRUE(prompts.messages[1].message.StartsWith("Netlist generated"));
+    EXPECT_EQ(prompts.messages[2].message,
+              "The results hold values that cannot be temperatures (the simulator found no "
+              "solution for them) at these elements: \"Block\"\nThey are not shown as "
+              "temperatures.");
+    EXPECT_EQ(prompts.messages[2].caption, "Read data");
+    EXPECT_EQ(prompts.messages[2].style, wxOK | wxICON_WARNING);
+    // The results stay loaded; what is no temperature does not set the colour scale.
+    const TResults& results = canvas->model.results;
+    ASSERT_EQ(results.GetValueCount(), canvas->model.NodeCount() + 1);
+    EXPECT_TRUE(IsTemperatureValue(results.GetMaximum()));
+
+    // The same file loaded again is judged again.
+    Command(XRCID("IDS_READDATA"));
+    ASSERT_EQ(prompts.messages.size(), 4u);
+    EXPECT_EQ(prompts.messages[3].message, prompts.messages[2].message);
 }
 
 // ---------------------------------------------------------------------------------------------

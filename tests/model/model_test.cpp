@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,12 @@ TEST(TResultsTest, ScaleCases)
         {"maximum exactly zero", 1, {0.0, 5.0, 0.0, -1.0}, 100.0},
         {"no node beyond the sources", 3, {0.0, 5.0, 6.0, 7.0}, 100.0},
         {"more sources than values", 5, {0.0, 5.0}, 100.0},
+        // What a simulator without a solution leaves does not set the scale.
+        {"values beyond any temperature", 0, {0.0, 4.89522e14, 3.0, -4.89522e14}, 3.0},
+        {"not a number first", 0, {0.0, std::nan(""), 2.0}, 2.0},
+        {"infinity", 1, {0.0, 5.0, HUGE_VAL, 1.5}, 1.5},
+        {"nothing but such values", 0, {0.0, std::nan(""), 1.5e12}, 100.0},
+        {"largest temperature still taken", 0, {0.0, 1e12, 2.0}, 1e12},
     };
     for (const Case& c : cases)
     {

@@ -1,0 +1,351 @@
+// The network check: material values, power that reaches no cell and power without a path to
+// the ambient, judged on the same network the netlist writer builds; the value of a power text
+// at time 0; and the loaded values that cannot be temperatures.
+#include "network_check.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstddef>
+#include <set>
+#include <utility>
+
+#include "model.h"
+#include "netlist.h"
+
+// ---------------------------------------------------------------------------------------------
+// Power texts
+// ---------------------------------------------------------------------------------------------
+
+namespace
+{
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+bool IsSeparator(char c)
+{
+    return IsBlank(c) || c == ',';
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+bool IsLetter(char c)
+{
+    return std::isalpha(static_cast<unsigned char>(c)) != 0;
+}
+
+// Reads a number at pos in the way the simulator writes one: a sign, digits with an optional
+// point, an optional exponent and then an optional run of letters (a scale suffix such as "m",
+// "u" or "meg", or a unit). None of these turns a 0 into something else or a non-zero mantissa
+// into 0, so only the mantissa's digits are looked at. False when no digit stands there or the
+// number runs into something other than a separator, ')' or the end.
+bool ReadNumber(const std::string& t, std::size_t& pos, bool& zero)
+{
+    std::size_t p = pos;
+    if (p < t.size() && (t[p] == '+' || t[p] == '-'))
+        ++p;
+    bool digits = false;
+    zero = true;
+    bool point = false;
+    while (p < t.size() && (IsDigit(t[p]) || (t[p] == '.' && !point)))
+    {
+        if (t[p] == '.')
+            point = true;
+        else
+        {
+            digits = true;
+            if (t[p] != '0')
+                zero = false;
+        }
+        ++p;
+    }
+    if (!digits)
+        return false;
+    if (p < t.size() && (t[p] == 'e' || t[p] == 'E'))
+    {
+        std::size_t q = p + 1;
+        if (q < t.size() && (t[q] == '+' || t[q] == '-'))
+            ++q;
+        if (q < t.size() && IsDigit(t[q]))
+        {
+            while (q < t.size() && IsDigit(t[q]))
+                ++q;
+            p = q;
+        }
+    }
+    while (p < t.size() && IsLetter(t[p]))
+        ++p;
+    if (p < t.size() && !IsSeparator(t[p]) && t[p] != ')')
+        return false;
+    pos = p;
+    return true;
+}
+
+void SkipSeparators(const std::string& t, std::size_t& pos)
+{
+    while (pos < t.size() && IsSeparator(t[pos]))
+        ++pos;
+}
+
+PowerStart FromZero(bool zero)
+{
+    return zero ? PowerStart::Zero : PowerStart::NotZero;
+}
+
+// The arguments of a source function "NAME(a b c ...)" from pos (just after the name): whether
+// each is 0. False when the list is not a parenthesised list of numbers.
+bool ReadArguments(const std::string& t, std::size_t pos, std::vector<bool>& zeros)
+{
+    while (pos < t.size() && IsBlank(t[pos]))
+        ++pos;
+    if (pos >= t.size() || t[pos] != '(')
+        return false;
+    ++pos;
+    for (;;)
+    {
+        SkipSeparators(t, pos);
+        if (pos >= t.size())
+            return false;
+        if (t[pos] == ')')
+            return true;
+        bool zero = true;
+        if (!ReadNumber(t, pos, zero))
+            return false;
+        zeros.push_back(zero);
+    }
+}
+} // namespace
+
+PowerStart PowerAtTimeZero(const std::string& text)
+{
+    std::size_t pos = 0;
+    while (pos < text.size() && IsBlank(text[pos]))
+        ++pos;
+    if (pos == text.size())
+        return PowerStart::Zero; // no value: the source keeps its "DC 0"
+
+    bool zero = true;
+    std::size_t p = pos;
+    if (ReadNumber(text, p, zero))
+    {
+        while (p < text.size() && IsBlank(text[p]))
+            ++p;
+        return p == text.size() ? FromZero(zero) : PowerStart::Unknown;
+    }
+
+    std::string name;
+    while (pos < text.size() && IsLetter(text[pos]))
+        name += static_cast<char>(std::toupper(static_cast<unsigned char>(text[pos++])));
+    std::vector<bool> zeros;
+    if (!ReadArguments(text, pos, zeros))
+        return PowerStart::Unknown;
+
+    // PWL holds its first value until its first time; PULSE and EXP start at their first value.
+    if (name == "PWL")
+        return zeros.size() >= 2 ? FromZero(zeros[1]) : PowerStart::Unknown;
+    if (name == "PULSE" || name == "EXP")
+        return zeros.empty() ? PowerStart::Unknown : FromZero(zeros[0]);
+    if (name == "SIN")
+    {
+        // SIN(offset amplitude frequency delay damping phase) starts at the offset plus the
+        // amplitude times the sine of the phase; a phase other than 0 is not judged here.
+        if (zeros.empty())
+            return PowerStart::Unknown;
+        const bool sineZero = zeros.size() < 6 || zeros[5] || zeros[1];
+        return sineZero ? FromZero(zeros[0]) : PowerStart::Unknown;
+    }
+    return PowerStart::Unknown;
+}
+
+bool IsPowered(const std::string& powerText)
+{
+    if (powerText.empty())
+        return false;
+    std::size_t pos = 0;
+    while (pos < powerText.size() && IsBlank(powerText[pos]))
+        ++pos;
+    if (pos == powerText.size())
+        return false;
+    bool zero = false;
+    if (!ReadNumber(powerText, pos, zero) || !zero)
+        return true;
+    while (pos < powerText.size() && IsBlank(powerText[pos]))
+        ++pos;
+    return pos != powerText.size();
+}
+
+bool IsTemperatureValue(double value)
+{
+    return std::isfinite(value) && std::fabs(value) <= 1e12;
+}
+
+bool TNetworkFinding::IsError() const
+{
+    return problem != NetworkProblem::NoAmbientPath || start == PowerStart::NotZero;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The check
+// ---------------------------------------------------------------------------------------------
+
+namespace
+{
+const TLayer* Primary(const TLayer* e)
+{
+    return e->master != nullptr ? e->master : e;
+}
+
+bool MaterialUsable(const TLayer* e)
+{
+    // Written so that a value that is not a number fails as well.
+    return e->Lth > 0.0 && e->Cth > 0.0 && e->density > 0.0;
+}
+
+// The grid corners that the resistors join, as disjoint sets; set 0 is the ambient. A corner id
+// is a packed grid corner + 1, its index here 1 + x + nx * (y + ny * z).
+class CornerSets
+{
+public:
+    CornerSets(int nx, int ny, int nz)
+        : m_nx(static_cast<std::size_t>(nx)), m_ny(static_cast<std::size_t>(ny)),
+          m_parent(1 + m_nx * m_ny * static_cast<std::size_t>(nz))
+    {
+        for (std::size_t i = 0; i < m_parent.size(); ++i)
+            m_parent[i] = i;
+    }
+
+    std::size_t Index(int id) const
+    {
+        if (id == 0)
+            return 0;
+        const int corner = id - 1;
+        const std::size_t x = static_cast<std::size_t>(TCellIndexBase::UnpackX(corner));
+        const std::size_t y = static_cast<std::size_t>(TCellIndexBase::UnpackY(corner));
+        const std::size_t z = static_cast<std::size_t>(TCellIndexBase::UnpackZ(corner));
+        return 1 + x + m_nx * (y + m_ny * z);
+    }
+
+    std::size_t Find(std::size_t i)
+    {
+        while (m_parent[i] != i)
+        {
+            m_parent[i] = m_parent[m_parent[i]];
+            i = m_parent[i];
+        }
+        return i;
+    }
+
+    void Join(int a, int b)
+    {
+        const std::size_t ra = Find(Index(a));
+        const std::size_t rb = Find(Index(b));
+        if (ra != rb)
+            m_parent[ra] = rb;
+    }
+
+    bool ReachesAmbient(int id) { return Find(Index(id)) == Find(0); }
+
+private:
+    std::size_t m_nx, m_ny;
+    std::vector<std::size_t> m_parent;
+};
+
+void JoinAll(CornerSets& sets, const TBranchList& list)
+{
+    for (const TBranch* b = list.head; b != nullptr; b = b->next)
+        sets.Join(b->a, b->b);
+}
+} // namespace
+
+std::vector<TNetworkFinding> TModel::CheckNetwork()
+{
+    std::vector<TNetworkFinding> findings;
+    std::set<std::pair<int, const TLayer*>> reported;
+    auto report = [&](NetworkProblem problem, const TLayer* e, PowerStart start)
+    {
+        const TLayer* primary = Primary(e);
+        if (reported.insert({static_cast<int>(problem), primary}).second)
+            findings.push_back(TNetworkFinding{problem, primary, start});
+    };
+
+    for (int i = 0; i < elements.GetCount(); ++i)
+        if (!MaterialUsable(elements.Item(i)))
+            report(NetworkProblem::BadMaterial, elements.Item(i), PowerStart::Unknown);
+
+    // A model that cannot be meshed or whose elements overlap gets no netlist; the writer says so.
+    if (!Mesh() || !Check())
+        return findings;
+
+    TNetwork net;
+    BuildNetwork(*this, net);
+
+    // Every corner the network can name lies inside the cell boxes of the elements.
+    int nx = 1, ny = 1, nz = 1;
+    for (int i = 0; i < elements.GetCount(); ++i)
+    {
+        const TLayer* e = elements.Item(i);
+        nx = std::max(nx, e->lastX + 2);
+        ny = std::max(ny, e->lastY + 2);
+        nz = std::max(nz, e->lastZ + 2);
+    }
+    CornerSets sets(nx, ny, nz);
+    JoinAll(sets, net.rx);
+    JoinAll(sets, net.ry);
+    JoinAll(sets, net.rz);
+
+    // Per source: whether it feeds any corner, and whether one of those reaches the ambient.
+    const std::size_t count = net.sources.size();
+    std::vector<char> fed(count + 1, 0), grounded(count + 1, 0);
+    for (const TBranch* b = net.feed.head; b != nullptr; b = b->next)
+    {
+        const std::size_t k = static_cast<std::size_t>(b->b - NetworkSourceId(0));
+        if (k < 1 || k > count)
+            continue;
+        fed[k] = 1;
+        if (!grounded[k] && sets.ReachesAmbient(b->a))
+            grounded[k] = 1;
+    }
+
+    for (std::size_t k = 1; k <= count; ++k)
+    {
+        const TLayer* e = net.sources[k - 1];
+        if (!IsPowered(e->powerText))
+            continue;
+        if (!fed[k])
+            report(NetworkProblem::UnfedPower, e, PowerStart::Unknown);
+        else if (!grounded[k])
+        {
+            const PowerStart start = PowerAtTimeZero(e->powerText);
+            if (start != PowerStart::Zero)
+                report(NetworkProblem::NoAmbientPath, e, start);
+        }
+    }
+    return findings;
+}
+
+std::vector<const TLayer*> TModel::ElementsWithoutTemperatures() const
+{
+    std::vector<const TLayer*> found;
+    std::set<const TLayer*> seen;
+    if (results.GetValueCount() == 0)
+        return found;
+    for (int i = 0; i < elements.GetCount(); ++i)
+    {
+        const TLayer* e = elements.Item(i);
+        bool bad = false;
+        for (const TArray<long>* nodeList : {&e->cornerNodes, &e->topNodes})
+            for (int j = 0; j < nodeList->GetCount() && !bad; ++j)
+            {
+                const long node = nodeList->Get(j);
+                bad = node > 0 && !IsTemperatureValue(results.GetValue(static_cast<int>(node)));
+            }
+        if (bad && seen.insert(Primary(e)).second)
+            found.push_back(Primary(e));
+    }
+    return found;
+}

@@ -1,0 +1,411 @@
+// The network check: what keeps a model's network from giving temperatures, judged before the
+// simulator runs, the value of a power text at time 0, and the loaded values that cannot be
+// temperatures.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "model.h"
+
+namespace
+{
+
+// ---------------------------------------------------------------------------------------------
+// Power texts
+// ---------------------------------------------------------------------------------------------
+
+struct PowerCase
+{
+    const char* text;
+    PowerStart start;
+    bool powered;
+};
+
+const char* StartName(PowerStart s)
+{
+    switch (s)
+    {
+    case PowerStart::Zero:
+        return "Zero";
+    case PowerStart::NotZero:
+        return "NotZero";
+    case PowerStart::Unknown:
+        break;
+    }
+    return "Unknown";
+}
+
+TEST(PowerText, ValueAtTimeZeroAndWhetherItPowers)
+{
+    // clang-format off
+    const PowerCase cases[] = {
+        {"",                              PowerStart::Zero,    false},
+        {"   ",                           PowerStart::Zero,    false},
+        {"0",                             PowerStart::Zero,    false},
+        {" -0.000 ",                      PowerStart::Zero,    false},
+        {"0m",                            PowerStart::Zero,    false},
+        {"0e5",                           PowerStart::Zero,    false},
+        {"1",                             PowerStart::NotZero, true},
+        {".5",                            PowerStart::NotZero, true},
+        {"-2.5e-3",                       PowerStart::NotZero, true},
+        {"1k",                            PowerStart::NotZero, true},
+        {"0.001meg",                      PowerStart::NotZero, true},
+        // A source function starts at its first value.
+        {"PWL(0 0 1 1)",                  PowerStart::Zero,    true},
+        {"PWL(0 1 1 1)",                  PowerStart::NotZero, true},
+        {"pwl (0,0,1u,1)",                PowerStart::Zero,    true},
+        {"PWL(0 0.000 1 1) r=0",          PowerStart::Zero,    true},
+        {"PWL(0 1m 1 1)",                 PowerStart::NotZero, true},
+        // Before its first time PWL holds its first value.
+        {"PWL(1m 1 2m 1)",                PowerStart::NotZero, true},
+        {"PWL(1m 0 2m 1)",                PowerStart::Zero,    true},
+        {"PULSE(0 1 0 1u 1u 1 2)",        PowerStart::Zero,    true},
+        {"Pulse(1 0 0 1u 1u 1 2)",        PowerStart::NotZero, true},
+        {"EXP(0 1 0 1m)",                 PowerStart::Zero,    true},
+        {"EXP(2 1 0 1m)",                 PowerStart::NotZero, true},
+        {"SIN(0 1 10)",                   PowerStart::Zero,    true},
+        {"SIN(1 1 10)",                   PowerStart::NotZero, true},
+        {"SIN(0 0 10 0 0 90)",            PowerStart::Zero,    true},
+        {"SIN(0 1 10 0 0 0)",             PowerStart::Zero,    true},
+        {"SIN(0 1 10 0 0 90)",            PowerStart::Unknown, true},
+        // What the text alone does not settle.
+        {"PWL(0 {p} 1 1)",                PowerStart::Unknown, true},
+        {"{P*2}",                         PowerStart::Unknown, true},
+        {"PWL(0",                         PowerStart::Unknown, true},
+        {"PWL()",                         PowerStart::Unknown, true},
+        {"PWL(0)",                        PowerStart::Unknown, true},
+        {"SFFM(0 1 1k)",                  PowerStart::Unknown, true},
+        {"1 2",                           PowerStart::Unknown, true},
+        {"0 AC 1",                        PowerStart::Unknown, true},
+        {"banana",                        PowerStart::Unknown, true},
+        {"0x10",                          PowerStart::Unknown, true},
+    };
+    // clang-format on
+    for (const PowerCase& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        EXPECT_STREQ(StartName(PowerAtTimeZero(c.text)), StartName(c.start));
+        EXPECT_EQ(IsPowered(c.text), c.powered);
+    }
+}
+
+TEST(PowerText, TemperatureValues)
+{
+    for (double v : {0.0, -273.15, 85.5, 1e12, -1e12})
+        EXPECT_TRUE(IsTemperatureValue(v)) << v;
+    for (double v : {1.000001e12, -4.89522e14, std::nan(""), HUGE_VAL, -HUGE_VAL})
+        EXPECT_FALSE(IsTemperatureValue(v)) << v;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The check
+// ---------------------------------------------------------------------------------------------
+
+TLayer* Add(TModel& m, const char* name, TVector3 pos, TVector3 dims, const char* power = "")
+{
+    TLayer* e = m.AddElement();
+    e->name = name;
+    e->position = pos;
+    e->dimensions = dims;
+    e->Lth = 0.237;
+    e->Cth = 900.0;
+    e->density = 2.7e-6;
+    e->powerText = power;
+    return e;
+}
+
+// A 10 x 10 x 2 mm plate at the origin; its top face is at ambient.
+TLayer* AddPlate(TModel& m)
+{
+    return Add(m, "Plate", TVector3(0, 0, 0), TVector3(10, 10, 2));
+}
+
+struct Expected
+{
+    NetworkProblem problem;
+    const char* element;
+    PowerStart start;
+    bool error;
+};
+
+struct CheckCase
+{
+    const char* name;
+    void (*build)(TModel&);
+    std::vector<Expected> findings;
+};
+
+const char* ProblemName(NetworkProblem p)
+{
+    switch (p)
+    {
+    case NetworkProblem::BadMaterial:
+        return "BadMaterial";
+    case NetworkProblem::UnfedPower:
+        return "UnfedPower";
+    case NetworkProblem::NoAmbientPath:
+        break;
+    }
+    return "NoAmbientPath";
+}
+
+std::string Describe(NetworkProblem p, const std::string& element, PowerStart s, bool error)
+{
+    std::string text = ProblemName(p);
+    text += " " + element;
+    if (p == NetworkProblem::NoAmbientPath)
+        text += std::string(" ") + StartName(s);
+    return text + (error ? " error" : " warning");
+}
+
+// clang-format off
+const CheckCase kCheckCases[] = {
+    {"PoweredChipOnPlate", [](TModel& m) {
+         AddPlate(m);
+         Add(m, "Chip", TVector3(4, 4, 2), TVector3(2, 2, 0.5), "PWL(0 1 1 1)");
+     }, {}},
+    // The chip's top is at ambient; the plate under it hangs on the chip.
+    {"PoweredPlateUnderChip", [](TModel& m) {
+         Add(m, "Plate", TVector3(0, 0, 0), TVector3(10, 10, 2), "PWL(0 1 1 1)");
+         Add(m, "Chip", TVector3(4, 4, 2), TVector3(2, 2, 0.5));
+     }, {}},
+    {"ZeroConductivity", [](TModel& m) {
+         AddPlate(m)->Lth = 0.0;
+     }, {{NetworkProblem::BadMaterial, "Plate", PowerStart::Unknown, true}}},
+    {"NegativeDensity", [](TModel& m) {
+         AddPlate(m)->density = -2.7e-6;
+     }, {{NetworkProblem::BadMaterial, "Plate", PowerStart::Unknown, true}}},
+    {"HeatCapacityNotANumber", [](TModel& m) {
+         AddPlate(m)->Cth = std::nan("");
+     }, {{NetworkProblem::BadMaterial, "Plate", PowerStart::Unknown, true}}},
+    // A foil thinner than the grid tolerance on a block, meshed after the block: both of its
+    // faces fall on the block's top line, so it covers no cell.
+    {"PoweredFoilThinnerThanTheTolerance", [](TModel& m) {
+         Add(m, "Block", TVector3(0, 0, 0), TVector3(1, 1, 1));
+         Add(m, "Foil", TVector3(0, 0, 1), TVector3(1, 1, 0.0005), "PWL(0 1 1 1)");
+     }, {{NetworkProblem::UnfedPower, "Foil", PowerStart::Unknown, true}}},
+    {"PoweredElementOfSizeZero", [](TModel& m) {
+         AddPlate(m);
+         Add(m, "Dot", TVector3(5, 5, 2), TVector3(0, 0, 0), "PWL(0 0 1 1)");
+     }, {{NetworkProblem::UnfedPower, "Dot", PowerStart::Unknown, true}}},
+    // Power 0 is lost without harm.
+    {"FoilWithPowerZero", [](TModel& m) {
+         Add(m, "Block", TVector3(0, 0, 0), TVector3(1, 1, 1));
+         Add(m, "Foil", TVector3(0, 0, 1), TVector3(1, 1, 0.0005), "0");
+     }, {}},
+    // 0.5 mm beside the plate and below its top: neither touches the plate nor reaches the
+    // faces held at ambient.
+    {"IsolatedBlockPoweredAtTimeZero", [](TModel& m) {
+         AddPlate(m);
+         Add(m, "Block", TVector3(10.5, 0, 0), TVector3(2, 2, 1), "PWL(0 1 1 1)");
+     }, {{NetworkProblem::NoAmbientPath, "Block", PowerStart::NotZero, true}}},
+    {"IsolatedBlockStartingAtZero", [](TModel& m) {
+         AddPlate(m);
+         Add(m, "Block", TVector3(10.5, 0, 0), TVector3(2, 2, 1), "PWL(0 0 1 1)");
+     }, {}},
+    {"IsolatedBlockWithAnExpression", [](TModel& m) {
+         AddPlate(m);
+         Add(m, "Block", TVector3(10.5, 0, 0), TVector3(2, 2, 1), "{P}");
+     }, {{NetworkProblem::NoAmbientPath, "Block", PowerStart::Unknown, false}}},
+    {"IsolatedBlockWithoutPower", [](TModel& m) {
+         AddPlate(m);
+         Add(m, "Block", TVector3(10.5, 0, 0), TVector3(2, 2, 1));
+     }, {}},
+    // Sharing the plate's side face joins the block to it.
+    {"BlockTouchingThePlate", [](TModel& m) {
+         AddPlate(m);
+         Add(m, "Block", TVector3(10, 0, 0), TVector3(2, 2, 1), "PWL(0 1 1 1)");
+     }, {}},
+    // Touching only along an edge still shares the corner nodes of that edge.
+    {"BlockTouchingThePlateAlongAnEdge", [](TModel& m) {
+         AddPlate(m);
+         Add(m, "Block", TVector3(10, 10, 0), TVector3(2, 2, 1), "PWL(0 1 1 1)");
+     }, {}},
+    // Two isolated blocks joined to each other: the unpowered one gives no path either.
+    {"IsolatedPairOfBlocks", [](TModel& m) {
+         AddPlate(m);
+         Add(m, "Heater", TVector3(10.5, 0, 0), TVector3(2, 2, 1), "PWL(0 1 1 1)");
+         Add(m, "Spreader", TVector3(12.5, 0, 0), TVector3(2, 2, 1));
+     }, {{NetworkProblem::NoAmbientPath, "Heater", PowerStart::NotZero, true}}},
+    // Every copy of an array is isolated; the primary is named once.
+    {"ArrayOfIsolatedBlocks", [](TModel& m) {
+         AddPlate(m);
+         TLayer* e = Add(m, "Pins", TVector3(10.5, 0, 0), TVector3(1, 1, 1), "PWL(0 1 1 1)");
+         e->countY = 3;
+         e->distance.Set(0, 3, 0);
+     }, {{NetworkProblem::NoAmbientPath, "Pins", PowerStart::NotZero, true}}},
+    // Hidden elements are part of the network all the same.
+    {"HiddenIsolatedBlock", [](TModel& m) {
+         AddPlate(m);
+         Add(m, "Block", TVector3(10.5, 0, 0), TVector3(2, 2, 1), "PWL(0 1 1 1)")->visible = false;
+     }, {{NetworkProblem::NoAmbientPath, "Block", PowerStart::NotZero, true}}},
+    {"SeveralProblems", [](TModel& m) {
+         AddPlate(m);
+         Add(m, "Block", TVector3(10.5, 0, 0), TVector3(2, 2, 1), "SIN(0 1 10 0 0 90)");
+         Add(m, "Dot", TVector3(5, 5, 2), TVector3(0, 0, 0), "1");
+         Add(m, "Lid", TVector3(0, 0, 2), TVector3(2, 2, 1))->Cth = 0.0;
+     }, {{NetworkProblem::BadMaterial, "Lid", PowerStart::Unknown, true},
+         {NetworkProblem::NoAmbientPath, "Block", PowerStart::Unknown, false},
+         {NetworkProblem::UnfedPower, "Dot", PowerStart::Unknown, true}}},
+    // The writer refuses overlapping elements itself; only the material is judged.
+    {"OverlapGetsOnlyTheMaterial", [](TModel& m) {
+         AddPlate(m)->Lth = -1.0;
+         Add(m, "Chip", TVector3(4, 4, 1), TVector3(2, 2, 2), "PWL(0 1 1 1)");
+     }, {{NetworkProblem::BadMaterial, "Plate", PowerStart::Unknown, true}}},
+};
+// clang-format on
+
+TEST(NetworkCheck, FindsWhatKeepsTheNetworkFromGivingTemperatures)
+{
+    for (const CheckCase& c : kCheckCases)
+    {
+        SCOPED_TRACE(c.name);
+        TModel m;
+        c.build(m);
+        m.Rebuild();
+        std::vector<std::string> found, expected;
+        for (const TNetworkFinding& f : m.CheckNetwork())
+        {
+            ASSERT_EQ(f.element->master, nullptr);
+            found.push_back(Describe(f.problem, f.element->name, f.start, f.IsError()));
+        }
+        for (const Expected& e : c.findings)
+            expected.push_back(Describe(e.problem, e.element, e.start, e.error));
+        std::sort(found.begin(), found.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(found, expected);
+    }
+}
+
+// The check meshes a model that is not meshed yet, and a powered element it finds without a path
+// is one whose nodes the netlist writer indeed ties to nothing but each other.
+TEST(NetworkCheck, AgreesWithTheNetlistOfAnUnmeshedModel)
+{
+    TModel m;
+    AddPlate(m);
+    TLayer* block = Add(m, "Block", TVector3(10.5, 0, 0), TVector3(2, 2, 1), "PWL(0 1 1 1)");
+    ASSERT_FALSE(m.meshed);
+    const std::vector<TNetworkFinding> findings = m.CheckNetwork();
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(findings[0].element, block);
+    EXPECT_TRUE(m.meshed);
+    EXPECT_TRUE(m.checked);
+
+    std::ostringstream out;
+    long nodes = 0;
+    ASSERT_EQ(m.WriteNetlist(out, &nodes, true), 0);
+    // No resistor line joins a node of the block to ground or to a node outside the block.
+    std::vector<long> own(block->cornerNodes.data,
+                          block->cornerNodes.data + block->cornerNodes.GetCount());
+    own.insert(own.end(), block->topNodes.data, block->topNodes.data + block->topNodes.GetCount());
+    auto isOwn = [&](long n) { return std::find(own.begin(), own.end(), n) != own.end(); };
+    std::istringstream lines(out.str());
+    std::string line;
+    int blockResistors = 0;
+    while (std::getline(lines, line))
+    {
+        if (line.empty() || line[0] != 'R' || line.compare(0, 2, "RV") == 0)
+            continue;
+        std::istringstream fields(line);
+        std::string name;
+        long a = 0, b = 0;
+        fields >> name >> a >> b;
+        if (isOwn(a) || isOwn(b))
+        {
+            ++blockResistors;
+            EXPECT_TRUE(isOwn(a) && isOwn(b)) << line;
+        }
+    }
+    EXPECT_GT(blockResistors, 0);
+}
+
+// The check builds its own network: the numbering of the last netlist, which loaded results
+// are read against, stays as it was.
+TEST(NetworkCheck, LeavesTheLastNetlistsNumbering)
+{
+    TModel m;
+    AddPlate(m);
+    Add(m, "Chip", TVector3(4, 4, 2), TVector3(2, 2, 0.5), "PWL(0 1 1 1)");
+    m.Rebuild();
+    std::ostringstream first;
+    long nodes = 0;
+    ASSERT_EQ(m.WriteNetlist(first, &nodes, false), 0);
+    const TLayer* chip = m.GetElement(m.GetElement(0)->name == "Chip" ? 0 : 1);
+    const std::vector<long> chipNodes(chip->cornerNodes.data,
+                                      chip->cornerNodes.data + chip->cornerNodes.GetCount());
+
+    // An isolated powered block added since: the check finds it, the numbering stays.
+    Add(m, "Block", TVector3(10.5, 0, 0), TVector3(2, 2, 1), "PWL(0 1 1 1)");
+    m.Rebuild();
+    EXPECT_EQ(m.CheckNetwork().size(), 1u);
+    EXPECT_EQ(m.NodeCount(), nodes);
+    EXPECT_EQ(m.results.GetSourceCount(), 1);
+    EXPECT_EQ(std::vector<long>(chip->cornerNodes.data,
+                                chip->cornerNodes.data + chip->cornerNodes.GetCount()),
+              chipNodes);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loaded values
+// ---------------------------------------------------------------------------------------------
+
+TEST(NetworkCheck, ElementsWhoseLoadedValuesAreNoTemperatures)
+{
+    TModel m;
+    AddPlate(m);
+    Add(m, "Block", TVector3(10.5, 0, 0), TVector3(2, 2, 1), "PWL(0 1 1 1)");
+    TLayer* pins = Add(m, "Pins", TVector3(14, 0, 0), TVector3(1, 1, 1));
+    pins->countY = 2;
+    pins->distance.Set(0, 3, 0);
+    m.Rebuild();
+    std::ostringstream out;
+    long nodes = 0;
+    ASSERT_EQ(m.WriteNetlist(out, &nodes, true), 0);
+    EXPECT_TRUE(m.ElementsWithoutTemperatures().empty()) << "no results loaded";
+
+    struct Case
+    {
+        const char* name;
+        const char* element; // whose first corner gets the value
+        bool copy;           // in an array copy of that element
+        double value;
+        std::vector<std::string> found;
+    };
+    const Case cases[] = {
+        {"AllTemperatures", "Block", false, 12.5, {}},
+        {"FarBelowZero", "Block", false, -4.89522e14, {"Block"}},
+        {"NotANumber", "Plate", false, std::nan(""), {"Plate"}},
+        {"Infinite", "Block", false, HUGE_VAL, {"Block"}},
+        // A copy's value names its primary.
+        {"InACopy", "Pins", true, -1e13, {"Pins"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m.results.values.Clear();
+        for (long n = 0; n <= nodes; ++n)
+            m.results.values.Add(n == 0 ? 0.1 : 1.0);
+        const TLayer* target = nullptr;
+        for (int i = 0; i < m.GetElementCount(); ++i)
+        {
+            const TLayer* e = m.GetElement(i);
+            if (e->name == c.element && (e->master != nullptr) == c.copy)
+                target = e;
+        }
+        ASSERT_NE(target, nullptr);
+        m.results.values.Set(static_cast<int>(target->cornerNodes.Get(0)), c.value);
+        std::vector<std::string> found;
+        for (const TLayer* e : m.ElementsWithoutTemperatures())
+        {
+            EXPECT_EQ(e->master, nullptr);
+            found.push_back(e->name);
+        }
+        EXPECT_EQ(found, c.found);
+    }
+}
+
+} // namespace
