@@ -60,9 +60,9 @@ protected:
             const wxString title = box->GetLabelText();
             if (!title.empty())
             {
-                // The frame's corner and a piece of its line on either side of the title.
-                const int frame = 2 * box->GetCharWidth();
-                boxSizer->SetMinSize(box->GetTextExtent(title).x + 2 * frame, -1);
+                // The frame's corner and a piece of its line on either side of the title, a
+                // character's width each.
+                boxSizer->SetMinSize(box->GetTextExtent(title).x + 2 * box->GetCharWidth(), -1);
             }
         }
         return sizer;
