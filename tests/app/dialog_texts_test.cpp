@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
-#include <wx/choicdlg.h>
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
