@@ -1,5 +1,6 @@
 #include "vexal_app.h"
 
+#include <clocale>
 #include <memory>
 
 #include <wx/cmndata.h>
@@ -12,6 +13,7 @@
 
 #include "file_type_registration.h"
 #include "main_frame.h"
+#include "prompts.h"
 #include "vexal_resources.h"
 
 wxIMPLEMENT_APP_NO_MAIN(Vexal);
@@ -40,7 +42,33 @@ void UseCatalogLanguage(const wxString& language)
     translations->AddStdCatalog();
 }
 
+// The toolkit's own dialogs (file selection, printing, page set-up) and texts speak the language
+// of the messages locale. The program's locale is "C" so that numbers are read and written with
+// '.'; only the messages category follows the user's environment, and where the user's locale
+// is not installed it stays "C", which is English.
+void UseUserMessagesLocale()
+{
+    std::setlocale(LC_MESSAGES, "");
+}
+
 } // namespace
+
+bool HelpBook::Initialize(const wxString& file)
+{
+    m_file = file;
+    return wxHtmlHelpController::Initialize(file);
+}
+
+bool HelpBook::DisplayContents()
+{
+    if (GetHelpData()->GetBookRecArray().empty())
+    {
+        vxplatform::vxMessageBox(wxString::Format(_("The help file %s is missing."), m_file),
+                                 _("Error"), wxOK | wxICON_EXCLAMATION, wxTheApp->GetTopWindow());
+        return false;
+    }
+    return wxHtmlHelpController::DisplayContents();
+}
 
 Vexal::Vexal() = default;
 
@@ -110,6 +138,7 @@ bool Vexal::OnInit()
         locale.Init("english", "en", "C", true);
         UseCatalogLanguage("en");
     }
+    UseUserMessagesLocale();
 
     help.Initialize(appDir + "de" + "/Vexal.hhp");
 

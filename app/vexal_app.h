@@ -9,6 +9,21 @@
 
 class wxPrinter;
 
+/// The help controller of the program's help book. Asked for the contents while the book is
+/// missing, it says which file it misses instead of opening an empty help window.
+class HelpBook : public wxHtmlHelpController
+{
+public:
+    using wxHtmlHelpController::Initialize;
+    /// Remembers the book's project file and loads it when it is there.
+    bool Initialize(const wxString& file) override;
+    /// Shows the book's contents, or the message naming the missing file (then false).
+    bool DisplayContents() override;
+
+private:
+    wxString m_file;
+};
+
 class Vexal : public wxApp
 {
 public:
@@ -28,7 +43,7 @@ public:
     wxString docName;             // the current document, or the translated "Unnamed"
     wxPrinter* printer = nullptr; // owned; shared by print, print setup and preview; made
                                   // by the start-up, landscape at first
-    wxHtmlHelpController help;
+    HelpBook help;
 
 private:
     void MakePrinter();

@@ -2,20 +2,63 @@
 
 #include <wx/choicdlg.h>
 #include <wx/filedlg.h>
+#include <wx/intl.h>
 #include <wx/msgdlg.h>
+#include <wx/sizer.h>
+
+#include "button_labels.h"
 
 namespace vxplatform
 {
 
 namespace
 {
+// The buttons of a message box, labelled in the program's language. Left to itself, GTK labels
+// them in the language of the messages locale, which is the user's and not the program's.
+void LabelButtons(wxMessageDialog& dialog, long style)
+{
+    if (style & wxYES_NO)
+    {
+        if (style & wxCANCEL)
+            dialog.SetYesNoCancelLabels(_("&Yes"), _("&No"), _("&Cancel"));
+        else
+            dialog.SetYesNoLabels(_("&Yes"), _("&No"));
+    }
+    else if (style & wxCANCEL)
+        dialog.SetOKCancelLabels(_("&OK"), _("&Cancel"));
+    else
+        dialog.SetOKLabel(_("&OK"));
+}
+
+// The answer as wxMessageBox gives it.
+int MessageBoxAnswer(int buttonId)
+{
+    switch (buttonId)
+    {
+    case wxID_OK:
+        return wxOK;
+    case wxID_YES:
+        return wxYES;
+    case wxID_NO:
+        return wxNO;
+    default:
+        return wxCANCEL;
+    }
+}
+
 // The library's own dialogs.
 class LibraryPrompts : public PromptHandler
 {
 public:
+    // What wxMessageBox does, with the buttons labelled by the program.
     int ShowMessage(const MessagePrompt& p) override
     {
-        return wxMessageBox(p.message, p.caption, p.style, p.parent);
+        long style = p.style;
+        if (!(style & wxICON_NONE) && !(style & wxICON_MASK))
+            style |= (style & wxYES) ? wxICON_QUESTION : wxICON_INFORMATION;
+        wxMessageDialog dialog(p.parent, p.message, p.caption, style);
+        LabelButtons(dialog, style);
+        return MessageBoxAnswer(dialog.ShowModal());
     }
 
     wxString SelectFile(const FilePrompt& p) override
@@ -24,10 +67,16 @@ public:
                               p.wildcard, p.flags, p.parent);
     }
 
+    // What wxGetSingleChoiceIndex does (which leaves position and size to the dialog), with
+    // the buttons labelled by the program.
     int SelectChoice(const ChoicePrompt& p) override
     {
-        return wxGetSingleChoiceIndex(p.message, p.caption, p.choices, p.parent, p.x, p.y, p.centre,
-                                      p.width, p.height, p.initialSelection);
+        wxSingleChoiceDialog dialog(p.parent, p.message, p.caption, p.choices);
+        UseOwnLabels(dialog);
+        dialog.GetSizer()->SetSizeHints(&dialog);
+        dialog.Centre();
+        dialog.SetSelection(p.initialSelection);
+        return dialog.ShowModal() == wxID_OK ? dialog.GetSelection() : -1;
     }
 };
 

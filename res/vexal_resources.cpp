@@ -1,10 +1,17 @@
 #include "vexal_resources.h"
 
+#include <wx/button.h>
 #include <wx/image.h>
 #include <wx/imaggif.h>
 #include <wx/imagpng.h>
 #include <wx/mstream.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/xrc/xh_bttn.h>
+#include <wx/xrc/xh_sizer.h>
 #include <wx/xrc/xmlres.h>
+
+#include "button_labels.h"
 
 #include <cstddef>
 
@@ -22,6 +29,44 @@ namespace
 const char* const kResourceNames[] = {
     "SDI_MENU", "TOOLBAR",      "ID_POPUPMENU", "dlgLayer",     "dlgLayerSelect",
     "dlgAlign", "dlgDistances", "dlgOptions",   "dlgParameter", "dlgView",
+};
+
+// Buttons as the resources describe them, showing their translated labels: the toolkit would
+// draw the standard buttons (OK, Cancel) in the language of the user's messages locale.
+class OwnLabelButtonHandler : public wxButtonXmlHandler
+{
+public:
+    wxObject* DoCreateResource() override
+    {
+        wxObject* object = wxButtonXmlHandler::DoCreateResource();
+        if (auto* button = wxDynamicCast(object, wxButton))
+            vxplatform::UseOwnLabel(*button);
+        return object;
+    }
+};
+
+// Sizers as the resources describe them, with every titled box at least as wide as its title:
+// the toolkit's box asks for no room for the title, so a title longer than the box's contents
+// (as translations make them) would run across the frame.
+class TitledBoxSizerHandler : public wxSizerXmlHandler
+{
+protected:
+    wxSizer* DoCreateSizer(const wxString& name) override
+    {
+        wxSizer* sizer = wxSizerXmlHandler::DoCreateSizer(name);
+        if (auto* boxSizer = wxDynamicCast(sizer, wxStaticBoxSizer))
+        {
+            const wxStaticBox* box = boxSizer->GetStaticBox();
+            const wxString title = box->GetLabelText();
+            if (!title.empty())
+            {
+                // The frame's corner and a piece of its line on either side of the title, a
+                // character's width each.
+                boxSizer->SetMinSize(box->GetTextExtent(title).x + 2 * box->GetCharWidth(), -1);
+            }
+        }
+        return sizer;
+    }
 };
 
 wxIcon IconFromPng(const unsigned char* data, std::size_t size)
@@ -48,6 +93,9 @@ bool LoadVexalResources()
             wxImage::AddHandler(new wxGIFHandler);
         }
         wxXmlResource::Get()->InitAllHandlers();
+        // Handlers inserted later come first.
+        wxXmlResource::Get()->InsertHandler(new OwnLabelButtonHandler);
+        wxXmlResource::Get()->InsertHandler(new TitledBoxSizerHandler);
         InitXmlResource();
         s_registered = true;
     }

@@ -703,6 +703,22 @@ TEST_F(FrameFixture, HelpShowsTheBook)
     Pump();
 }
 
+TEST_F(FrameFixture, HelpWithoutTheBookNamesTheMissingFile)
+{
+    StartApp(); // English: no de/ folder beside the program, so no help book
+    Command(wxID_HELP);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    const vxplatform::MessagePrompt& shown = prompts.messages[0];
+    const wxString book = wxString::FromUTF8(Program()).BeforeLast('/') + "/de/Vexal.hhp";
+    EXPECT_EQ(shown.message, "The help file " + book + " is missing.");
+    EXPECT_EQ(shown.caption, "Error");
+    EXPECT_EQ(shown.style, wxOK | wxICON_EXCLAMATION);
+    EXPECT_EQ(shown.parent, frame);
+    // No empty help window comes up.
+    EXPECT_EQ(started->app().help.GetHelpWindow(), nullptr);
+    EXPECT_EQ(wxTopLevelWindows.GetCount(), 1u);
+}
+
 TEST_F(FrameFixture, CloseWritesSettingsReadAtNextStart)
 {
     StartApp();
