@@ -34,6 +34,11 @@ public:
     vxWindow(wxWindow* parent, wxWindowID id, const wxString* docName, const wxString* appDir);
     ~vxWindow() override;
 
+    // The canvas's visual: RGBA, double buffered, with a depth buffer of 24 bits, else 16, as
+    // far as supported (the display's answer) allows; otherwise the library's default.
+    static wxGLAttributes
+    ChooseDisplayAttributes(const std::function<bool(const wxGLAttributes&)>& supported);
+
     vxWindow(const vxWindow&) = delete;
     vxWindow& operator=(const vxWindow&) = delete;
 
