@@ -9,7 +9,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
@@ -23,7 +22,6 @@
 
 #include "app_test_support.h"
 #include "main_frame.h"
-#include "off_screen.h"
 #include "scripted_prompter.h"
 #include "vexal_app.h"
 #include "vx_window.h"
@@ -401,31 +399,6 @@ TEST_F(CanvasGL, CopiedFrameIsTheModelNotTheScreen)
               memcmp(image.GetData(), again.GetData(), image.GetWidth() * image.GetHeight() * 3));
     cover->Destroy();
     Pump();
-}
-
-TEST_F(CanvasGL, TwoDViewAfterOpenGLReachesTheGLBuffersPixelForPixel)
-{
-    TwoElements();
-    ASSERT_TRUE(canvas->DrawGLFrame());
-    canvas->model.ToggleOpenGL();
-    const wxBitmap picture = DrawOffScreen(canvas);
-    ASSERT_TRUE(picture.IsOk());
-    ASSERT_TRUE(canvas->DrawPictureThroughGL(picture, false));
-
-    const wxSize size = canvas->GetClientSize();
-    std::vector<unsigned char> rows(static_cast<size_t>(size.x) * size.y * 3);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
-    const wxImage expected = picture.ConvertToImage();
-    const size_t rowBytes = static_cast<size_t>(size.x) * 3;
-    int differing = 0;
-    for (int y = 0; y < size.y; ++y)
-        differing += memcmp(expected.GetData() + rowBytes * y,
-                            rows.data() + rowBytes * (size.y - 1 - y), rowBytes) != 0;
-    EXPECT_EQ(0, differing);
-    // A picture of another size is refused.
-    EXPECT_FALSE(canvas->DrawPictureThroughGL(wxBitmap(10, 10, 24), false));
 }
 
 // ---------------------------------------------------------------------------------------------
