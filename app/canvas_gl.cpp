@@ -30,17 +30,28 @@ void vxWindow::InitGL()
     glListBase = static_cast<int>(glGenLists(256));
     if (glListBase != 0)
     {
+        // The glyphs are bitmaps in GL's physical pixels: on a scaled desktop they are made
+        // as large as the window system draws the same font.
         const wxFont font(8, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false,
                           "Arial");
-        vxplatform::MakeGlyphLists(font, static_cast<unsigned int>(glListBase));
+        vxplatform::MakeGlyphLists(font.Scaled(static_cast<float>(GetContentScaleFactor())),
+                                   static_cast<unsigned int>(glListBase));
     }
     glInitialised = true;
 }
 
+wxSize vxWindow::GetGLSize() const
+{
+    // GL counts physical pixels; the window's sizes are in logical ones, which a scaled desktop
+    // makes larger than a pixel.
+    return ToPhys(GetClientSize());
+}
+
 void vxWindow::SetupProjection(bool forModel)
 {
-    int w = 0, h = 0;
-    GetClientSize(&w, &h);
+    const wxSize size = GetGLSize();
+    const int w = size.x;
+    const int h = size.y;
     if (!glContext || !SetCurrent(*glContext))
         return;
     if (!glInitialised)

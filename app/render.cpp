@@ -127,7 +127,7 @@ bool vxWindow::DrawGLFrame()
 
 wxImage vxWindow::ReadGLFrame()
 {
-    const wxSize size = GetClientSize();
+    const wxSize size = GetGLSize();
     if (size.x <= 0 || size.y <= 0 || !DrawGLFrame())
         return wxImage();
     glFinish();
@@ -161,7 +161,9 @@ wxBitmap DrawOffScreen(vxWindow* canvas)
     // A bitmap cannot be empty; an empty client area shows nothing anyway.
     if (size.x <= 0 || size.y <= 0)
         return wxBitmap();
-    wxBitmap bitmap(size.x, size.y, -1);
+    wxBitmap bitmap;
+    if (!bitmap.CreateWithDIPSize(size, canvas->GetContentScaleFactor(), -1))
+        return wxBitmap();
     wxMemoryDC memory(bitmap);
     memory.SetBackground(*wxWHITE_BRUSH);
     memory.Clear();
@@ -193,12 +195,13 @@ void vxWindow::Show2D(wxDC& dc)
     if (glInitialised && DrawPictureThroughGL(bitmap, true))
         return;
     wxMemoryDC memory(bitmap);
-    dc.Blit(0, 0, bitmap.GetWidth(), bitmap.GetHeight(), &memory, 0, 0, wxCOPY, false);
+    const wxSize size = memory.GetSize();
+    dc.Blit(0, 0, size.x, size.y, &memory, 0, 0, wxCOPY, false);
 }
 
 bool vxWindow::DrawPictureThroughGL(const wxBitmap& picture, bool swap)
 {
-    const wxSize size = GetClientSize();
+    const wxSize size = GetGLSize();
     if (!picture.IsOk() || picture.GetSize() != size || !glContext || !IsShownOnScreen() ||
         !SetCurrent(*glContext))
         return false;

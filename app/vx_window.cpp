@@ -33,6 +33,26 @@ const wxSize kFirstFrameSize(1000, 700);
 
 } // namespace
 
+wxGLAttributes
+vxWindow::ChooseDisplayAttributes(const std::function<bool(const wxGLAttributes&)>& supported)
+{
+    // The OpenGL view relies on the depth test; the library's default visual may come without
+    // a depth buffer at all. A 24-bit one is asked for first, then 16 bits, and on a display
+    // that offers neither the canvas takes what the library chooses when asked for nothing.
+    for (int depth : {24, 16})
+    {
+        wxGLAttributes attributes;
+        attributes.PlatformDefaults().RGBA().DoubleBuffer().Depth(depth).EndList();
+        if (supported(attributes))
+            return attributes;
+    }
+    wxGLAttributes defaults;
+    defaults.PlatformDefaults();
+    defaults.AddDefaultsForWXBefore31();
+    defaults.EndList();
+    return defaults;
+}
+
 // clang-format off
 wxBEGIN_EVENT_TABLE(vxWindow, wxGLCanvas)
     EVT_PAINT(vxWindow::OnPaint)
@@ -103,8 +123,10 @@ wxEND_EVENT_TABLE()
 
 vxWindow::vxWindow(wxWindow* parent, wxWindowID id, const wxString* /*docName*/,
                    const wxString* programDir)
-    : wxGLCanvas(parent, id, nullptr, wxDefaultPosition, wxDefaultSize, wxSUNKEN_BORDER, "GLCanvas",
-                 wxNullPalette),
+    : wxGLCanvas(parent,
+                 ChooseDisplayAttributes([](const wxGLAttributes& attributes)
+                                         { return wxGLCanvas::IsDisplaySupported(attributes); }),
+                 id, wxDefaultPosition, wxDefaultSize, wxSUNKEN_BORDER, "GLCanvas", wxNullPalette),
       hoverTimer(this, kHoverTimerId), animTimer(this, kAnimationTimerId)
 {
     glContext = std::make_unique<wxGLContext>(this);

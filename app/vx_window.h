@@ -34,6 +34,11 @@ public:
     vxWindow(wxWindow* parent, wxWindowID id, const wxString* docName, const wxString* appDir);
     ~vxWindow() override;
 
+    // The canvas's visual: RGBA, double buffered, with a depth buffer of 24 bits, else 16, as
+    // far as supported (the display's answer) allows; otherwise the library's default.
+    static wxGLAttributes
+    ChooseDisplayAttributes(const std::function<bool(const wxGLAttributes&)>& supported);
+
     vxWindow(const vxWindow&) = delete;
     vxWindow& operator=(const vxWindow&) = delete;
 
@@ -110,19 +115,23 @@ public:
     // need the canvas's context current; InitGL runs once per canvas, on the first frame or
     // projection.
     void InitGL();
-    // Viewport and projection of the model pass (true) or the overlay (false); the model-view
-    // matrix is left as the identity.
+    // The client area in GL's physical pixels: the client size times the content scale factor.
+    wxSize GetGLSize() const;
+    // Viewport (the whole client area) and projection of the model pass (true) or the overlay
+    // (false); the model-view matrix is left as the identity.
     void SetupProjection(bool forModel);
     // The background is never erased on its own: every paint covers the whole client area.
     void OnEraseBackground(wxEraseEvent& event);
     // The OpenGL frame drawn into the back buffer, without flushing or swapping; false when the
     // context cannot be made current (the canvas is not on the screen).
     bool DrawGLFrame();
-    // The OpenGL frame drawn afresh and read back; an invalid image when there is none.
+    // The OpenGL frame drawn afresh and read back in physical pixels; an invalid image when
+    // there is none.
     wxImage ReadGLFrame();
-    // A picture of the client size drawn into the GL back buffer, and shown when swap is set;
-    // false when the context cannot be made current. The 2-D view goes this way once the
-    // canvas has shown OpenGL frames.
+    // A picture of the client area in physical pixels (GetGLSize) drawn into the GL back
+    // buffer, and shown when swap is set; false when the context cannot be made current or the
+    // picture has another size. The 2-D view goes this way once the canvas has shown OpenGL
+    // frames.
     bool DrawPictureThroughGL(const wxBitmap& picture, bool swap);
     void OnOpenGL(wxCommandEvent& event);
     void OnUpdateOpenGL(wxUpdateUIEvent& event);

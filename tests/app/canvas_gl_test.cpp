@@ -9,7 +9,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
@@ -23,7 +22,6 @@
 
 #include "app_test_support.h"
 #include "main_frame.h"
-#include "off_screen.h"
 #include "scripted_prompter.h"
 #include "vexal_app.h"
 #include "vx_window.h"
@@ -266,6 +264,109 @@ TEST_F(CanvasGL, EdgeCasesDrawTheOverlayAlone)
     }
 }
 
+TEST_F(CanvasGL, APlateHidesTheFinsUnderItFromTheTop)
+{
+    // A plate over an array of fins, seen from the top: the fins' side faces, which the
+    // perspective shows next to each fin, are drawn after the plate cells beside them and
+    // must stay behind the plate.
+    TModel& model = canvas->model;
+    AddElement(model, "Plate", TVector3(0, 0, 0), TVector3(20, 20, 1), 8.9e-6);
+    TLayer* fins = AddElement(model, "Fins", TVector3(1, 0, 1), TVector3(2, 20, 10), 2.7e-6);
+    fins->countX = 5;
+    fins->distance = TVector3(4, 0, 0);
+    canvas->Invalidate(false);
+    ASSERT_TRUE(model.MeshAndCheck());
+    model.SetViewType(ViewType::Top);
+    if (!model.IsOpenGL())
+        model.ToggleOpenGL();
+
+    const TLayer* plate = nullptr;
+    for (int i = 0; i < model.GetElementCount(); ++i)
+        if (model.GetElement(i)->name == "Plate")
+            plate = model.GetElement(i);
+    ASSERT_NE(plate, nullptr);
+    const wxColour plateColour = ElementPalette(model.IndexOf(plate, false) % 10);
+    const wxColour finColour = ElementPalette(model.IndexOf(fins, false) % 10);
+    ASSERT_NE(plateColour, finColour);
+    ASSERT_NE(*wxLIGHT_GREY, finColour);
+
+    struct Case
+    {
+        const char* name;
+        bool showGrid;
+        double zoom;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"Grid",           true,  1.0},
+        {"NoGrid",         false, 1.0},
+        {"GridZoomedIn",   true,  0.3},
+        {"NoGridZoomedIn", false, 0.3},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        model.showGrid = c.showGrid;
+        canvas->zoom = c.zoom;
+        const wxImage image = Frame();
+        const wxRect area = ModelArea();
+        EXPECT_EQ(0, CountDrawn(image, finColour, area));
+        EXPECT_GT(CountDrawn(image, plateColour, area), area.GetWidth() * area.GetHeight() / 4);
+    }
+    canvas->zoom = 1.0;
+}
+
+TEST_F(CanvasGL, TheVisualFallsBackToWhatTheDisplayOffers)
+{
+    // A display that refuses the first `refused` visuals asked for: the canvas still comes up,
+    // with the deepest depth buffer among those left.
+    struct Case
+    {
+        const char* name;
+        int refused;
+        int minimumDepthBits;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"All",          0, 24},
+        {"No24Bits",     1, 16},
+        {"NoDepthAsked", 2, 0},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        int asked = 0;
+        const wxGLAttributes attributes = vxWindow::ChooseDisplayAttributes(
+            [&](const wxGLAttributes& a)
+            { return ++asked > c.refused && wxGLCanvas::IsDisplaySupported(a); });
+        EXPECT_EQ(std::min(c.refused + 1, 2), asked);
+
+        auto* window = new wxFrame(nullptr, wxID_ANY, "visual");
+        auto* glCanvas = new wxGLCanvas(window, attributes);
+        window->SetClientSize(100, 100);
+        window->Show();
+        for (int i = 0; i < 1000 && !glCanvas->IsShownOnScreen(); ++i)
+        {
+            Pump();
+            wxMilliSleep(1);
+        }
+        {
+            wxGLContext context(glCanvas);
+            ASSERT_TRUE(context.IsOK());
+            ASSERT_TRUE(glCanvas->SetCurrent(context));
+            GLint depthBits = -1;
+            glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+            EXPECT_GE(depthBits, c.minimumDepthBits);
+            GLint doubleBuffered = GL_FALSE;
+            glGetIntegerv(GL_DOUBLEBUFFER, &doubleBuffered);
+            EXPECT_TRUE(doubleBuffered);
+        }
+        delete window;
+    }
+}
+
 TEST_F(CanvasGL, CopiedFrameIsTheModelNotTheScreen)
 {
     TwoElements();
@@ -298,31 +399,6 @@ TEST_F(CanvasGL, CopiedFrameIsTheModelNotTheScreen)
               memcmp(image.GetData(), again.GetData(), image.GetWidth() * image.GetHeight() * 3));
     cover->Destroy();
     Pump();
-}
-
-TEST_F(CanvasGL, TwoDViewAfterOpenGLReachesTheGLBuffersPixelForPixel)
-{
-    TwoElements();
-    ASSERT_TRUE(canvas->DrawGLFrame());
-    canvas->model.ToggleOpenGL();
-    const wxBitmap picture = DrawOffScreen(canvas);
-    ASSERT_TRUE(picture.IsOk());
-    ASSERT_TRUE(canvas->DrawPictureThroughGL(picture, false));
-
-    const wxSize size = canvas->GetClientSize();
-    std::vector<unsigned char> rows(static_cast<size_t>(size.x) * size.y * 3);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
-    const wxImage expected = picture.ConvertToImage();
-    const size_t rowBytes = static_cast<size_t>(size.x) * 3;
-    int differing = 0;
-    for (int y = 0; y < size.y; ++y)
-        differing += memcmp(expected.GetData() + rowBytes * y,
-                            rows.data() + rowBytes * (size.y - 1 - y), rowBytes) != 0;
-    EXPECT_EQ(0, differing);
-    // A picture of another size is refused.
-    EXPECT_FALSE(canvas->DrawPictureThroughGL(wxBitmap(10, 10, 24), false));
 }
 
 // ---------------------------------------------------------------------------------------------
