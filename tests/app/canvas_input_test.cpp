@@ -737,6 +737,32 @@ TEST_F(CanvasInput, RestingPointerNamesTheElementInTheStatusBar)
     EXPECT_EQ(StatusText(), "Element name: Base,2");
 }
 
+TEST_F(CanvasInput, RestingPointerNamesAnElementOfAnyEncoding)
+{
+    TLayer* base = Element("Base");
+    struct Case
+    {
+        const char* label;
+        const char* stored;
+        const char* shown; // UTF-8
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"UTF-8",           "K\xc3\xbchler",     "K\xc3\xbchler"},
+        {"Latin-1",         "K\xfchler",         "K\xc3\xbchler"},
+        {"Windows-1252",    "\x80 5",            "\xe2\x82\xac 5"},
+        {"beyond U+10FFFF", "\xf4\x90\x80\x80",   "\xc3\xb4\xc2\x90\xe2\x82\xac\xe2\x82\xac"},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        base->name = c.stored;
+        RestAt(PointOn(base));
+        EXPECT_EQ(StatusText(), "Element name: " + wxString::FromUTF8(c.shown));
+    }
+}
+
 TEST_F(CanvasInput, RestingPointerShowsTheCornerTemperatureWithTheUsersSeparator)
 {
     long nodes = 0;

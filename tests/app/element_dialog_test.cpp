@@ -292,15 +292,67 @@ TEST_F(ElementDialog, TextBeyondAsciiSurvivesControlsElementAndDocument)
     EXPECT_EQ(shown[10], power);
 }
 
-TEST(DialogText, ForeignDocumentTextsAreReadAsWindows1252)
+TEST_F(ElementDialog, TextsOfAnotherEncodingAreShownAndKeptUntilChanged)
 {
-    // A document written on a system whose encoding is Latin-1 or Windows-1252.
-    EXPECT_EQ(DisplayText("K\xfchlk\xf6rper"), wxString::FromUTF8(kKuehlkoerper));
-    EXPECT_EQ(DisplayText("5 \x80"), wxString::FromUTF8("5 \xe2\x82\xac"));
-    EXPECT_EQ(DisplayText(kKuehlkoerper), wxString::FromUTF8(kKuehlkoerper));
-    EXPECT_EQ(DisplayText(""), "");
-    // Saved again, such a text is in the user's encoding.
-    EXPECT_EQ(StoredText(DisplayText("K\xfchlk\xf6rper")), kKuehlkoerper);
+    // Documents written on systems whose encoding is Latin-1 or Windows-1252, and bytes that no
+    // encoding writes.
+    struct Case
+    {
+        const char* label;
+        const char* name;
+        const char* shownName; // UTF-8
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"Latin-1",               "K\xfchlk\xf6rper",     kKuehlkoerper},
+        {"Windows-1252",          "\x80 \x8a\x9f",         "\xe2\x82\xac \xc5\xa0\xc5\xb8"},
+        {"undefined in 1252",     "A\x81\x8d\x8f\x90\x9d", "A\xc2\x81\xc2\x8d\xc2\x8f\xc2\x90\xc2\x9d"},
+        {"surrogate",             "\xed\xa0\x80",          "\xc3\xad\xc2\xa0\xe2\x82\xac"},
+        {"beyond U+10FFFF",       "\xf4\x90\x80\x80",      "\xc3\xb4\xc2\x90\xe2\x82\xac\xe2\x82\xac"},
+        {"UTF-8",                 kKuehlkoerper,           kKuehlkoerper},
+    };
+    // clang-format on
+    const std::string power = "0.5 ; W\xe4rme \x80";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        element->name = c.name;
+        element->powerText = power;
+        Texts shown;
+        // Only a dimension changes: the texts keep their bytes.
+        EXPECT_EQ(Edit({[&](wxDialog& dialog)
+                        {
+                            shown = ReadControls(dialog);
+                            SetText(dialog, "IDC_EDIT5", "7");
+                            Press(dialog, wxID_OK);
+                        }}),
+                  wxID_OK);
+        EXPECT_EQ(shown[0], wxString::FromUTF8(c.shownName));
+        EXPECT_EQ(shown[10], wxString::FromUTF8("0.5 ; W\xc3\xa4rme \xe2\x82\xac"));
+        EXPECT_EQ(element->dimensions.x, 7.0);
+        EXPECT_EQ(element->name, c.name);
+        EXPECT_EQ(element->powerText, power);
+    }
+
+    // What the user changes is stored in the user's encoding, UTF-8 here; the other text keeps
+    // its bytes.
+    element->name = "K\xfchlk\xf6rper";
+    Edit({[&](wxDialog& dialog)
+          {
+              SetText(dialog, "IDC_EDIT1", GetText(dialog, "IDC_EDIT1") + " 2");
+              Press(dialog, wxID_OK);
+          }});
+    EXPECT_EQ(element->name, std::string(kKuehlkoerper) + " 2");
+    EXPECT_EQ(element->powerText, power);
+    element->name = "K\xfchlk\xf6rper";
+    Edit({[&](wxDialog& dialog)
+          {
+              SetText(dialog, "IDC_EDIT11", GetText(dialog, "IDC_EDIT11") + "1");
+              Press(dialog, wxID_OK);
+          }});
+    EXPECT_EQ(element->name, "K\xfchlk\xf6rper");
+    EXPECT_EQ(element->powerText, "0.5 ; W\xc3\xa4rme \xe2\x82\xac"
+                                  "1");
 }
 
 TEST(DialogText, NumbersAreReadAsAtofAndAtoiReadThem)
@@ -468,6 +520,48 @@ TEST_F(ElementDialog, MaterialFileLinesAndFields)
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].message, "Material properties must be > 0 !");
     EXPECT_EQ(element->Lth, 0.39);
+}
+
+TEST_F(ElementDialog, MaterialNamesOfAnyBytesAreListedAndTakenOver)
+{
+    // Bytes that pass the library's own UTF-8 check (a code point beyond U+10FFFF, a surrogate),
+    // Windows-1252 and UTF-8: each line is listed as it reads and its name is taken over as
+    // listed.
+    WriteMaterials("header \xfc\n"
+                   "header\n"
+                   "\xf4\x90\x80\x80 beyond\t1\t2\t3\n"
+                   "\xed\xa0\x80 surrogate\t4\t5\t6\n"
+                   "K\xfchler \x80\t200\t900\t2700\n"
+                   "Cu \xc3\xa9\t390\t385\t8960\n");
+    const std::vector<wxString> expected = {
+        wxString::FromUTF8("\xc3\xb4\xc2\x90\xe2\x82\xac\xe2\x82\xac beyond"),
+        wxString::FromUTF8("\xc3\xad\xc2\xa0\xe2\x82\xac surrogate"),
+        wxString::FromUTF8("K\xc3\xbchler \xe2\x82\xac"),
+        wxString::FromUTF8("Cu \xc3\xa9"),
+    };
+    const char* const conductivities[] = {"0.001", "0.004", "0.2", "0.39"};
+    for (int entry = 0; entry < 4; ++entry)
+    {
+        SCOPED_TRACE(entry);
+        std::vector<wxString> materials;
+        Texts after;
+        Edit({[&](wxDialog& dialog)
+              {
+                  SetText(dialog, "IDC_EDIT1", "");
+                  Press(dialog, wxID_YES);
+                  after = ReadControls(dialog);
+                  Press(dialog, wxID_CANCEL);
+              },
+              [&](wxDialog& select)
+              {
+                  materials = Entries(select);
+                  ChooseEntry(select, entry);
+              }});
+        EXPECT_EQ(materials, expected);
+        EXPECT_EQ(after[0], expected[entry]);
+        EXPECT_EQ(after[7], conductivities[entry]);
+    }
+    EXPECT_TRUE(prompts.messages.empty());
 }
 
 TEST_F(ElementDialog, MaterialSelectionCancelledOrEmptyChangesNothing)

@@ -186,6 +186,41 @@ TEST(ElementTable, CellTextsUseTheSeparator)
     EXPECT_TRUE(Contains(texts, "X pos."));
 }
 
+TEST(ElementTable, StoredTextsOfAnyEncodingAreShown)
+{
+    // Names and power texts as documents from other systems hold them, and bytes that no
+    // encoding writes; the time range as well. Each shows, with ',' for every '.'.
+    struct Case
+    {
+        const char* label;
+        const char* stored;
+        const char* shown; // UTF-8
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"UTF-8",            "K\xc3\xbchler 1.5",  "K\xc3\xbchler 1,5"},
+        {"Latin-1",          "K\xfchler 1.5",      "K\xc3\xbchler 1,5"},
+        {"Windows-1252",     "5 \x80 \x84x\x93",   "5 \xe2\x82\xac \xe2\x80\x9ex\xe2\x80\x9c"},
+        {"surrogate",        "\xed\xa0\x80 s",      "\xc3\xad\xc2\xa0\xe2\x82\xac s"},
+        {"beyond U+10FFFF",  "b \xf4\x90\x80\x80",  "b \xc3\xb4\xc2\x90\xe2\x82\xac\xe2\x82\xac"},
+        {"overlong",         "o \xc0\xaf",          "o \xc3\x80\xc2\xaf"},
+        {"truncated",        "t \xe2\x82",          "t \xc3\xa2\xe2\x80\x9a"},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        TModel m;
+        TLayer* e = AddBox(m, c.stored, TVector3(0, 0, 0), TVector3(1, 1, 1));
+        e->powerText = std::string("P ") + c.stored;
+        m.timeRange = std::string("R ") + c.stored;
+        const std::vector<std::string> texts = TextsOf(RecordTable(m, 0, 0, 0, ',', false).svg);
+        EXPECT_TRUE(Contains(texts, c.shown));
+        EXPECT_TRUE(Contains(texts, std::string("P ") + c.shown));
+        EXPECT_TRUE(Contains(texts, std::string("R ") + c.shown));
+    }
+}
+
 TEST(ElementTable, CurrentTimeOnlyWithResults)
 {
     TModel m;
