@@ -19,6 +19,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include "app_test_support.h"
+#include "foreign_texts.h"
 #include "main_frame.h"
 #include "off_screen.h"
 #include "scripted_prompter.h"
@@ -740,21 +741,7 @@ TEST_F(CanvasInput, RestingPointerNamesTheElementInTheStatusBar)
 TEST_F(CanvasInput, RestingPointerNamesAnElementOfAnyEncoding)
 {
     TLayer* base = Element("Base");
-    struct Case
-    {
-        const char* label;
-        const char* stored;
-        const char* shown; // UTF-8
-    };
-    // clang-format off
-    const Case cases[] = {
-        {"UTF-8",           "K\xc3\xbchler",     "K\xc3\xbchler"},
-        {"Latin-1",         "K\xfchler",         "K\xc3\xbchler"},
-        {"Windows-1252",    "\x80 5",            "\xe2\x82\xac 5"},
-        {"beyond U+10FFFF", "\xf4\x90\x80\x80",   "\xc3\xb4\xc2\x90\xe2\x82\xac\xe2\x82\xac"},
-    };
-    // clang-format on
-    for (const Case& c : cases)
+    for (const ForeignText& c : kForeignTexts)
     {
         SCOPED_TRACE(c.label);
         base->name = c.stored;

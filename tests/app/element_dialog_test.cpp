@@ -13,6 +13,7 @@
 #include "dialog_driver.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/element_dialog.h"
+#include "foreign_texts.h"
 #include "model.h"
 #include "scripted_prompter.h"
 #include "vx_window.h"
@@ -108,6 +109,25 @@ struct ElementDialog : testing::Test
                 *after = ReadControls(dialog);
             Press(dialog, wxID_CANCEL);
         };
+    }
+    // Takes material `entry` of the list over into the element dialog with an empty name field;
+    // returns the controls afterwards, and the list that the selection showed.
+    Texts TakeMaterial(int entry, std::vector<wxString>* materials)
+    {
+        Texts after;
+        Edit({[&](wxDialog& dialog)
+              {
+                  SetText(dialog, "IDC_EDIT1", "");
+                  Press(dialog, wxID_YES);
+                  after = ReadControls(dialog);
+                  Press(dialog, wxID_CANCEL);
+              },
+              [&](wxDialog& select)
+              {
+                  *materials = Entries(select);
+                  ChooseEntry(select, entry);
+              }});
+        return after;
     }
     std::string WriteMaterials(const std::string& text)
     {
@@ -294,29 +314,13 @@ TEST_F(ElementDialog, TextBeyondAsciiSurvivesControlsElementAndDocument)
 
 TEST_F(ElementDialog, TextsOfAnotherEncodingAreShownAndKeptUntilChanged)
 {
-    // Documents written on systems whose encoding is Latin-1 or Windows-1252, and bytes that no
+    // Documents from systems whose encoding is Latin-1 or Windows-1252, and bytes that no
     // encoding writes.
-    struct Case
-    {
-        const char* label;
-        const char* name;
-        const char* shownName; // UTF-8
-    };
-    // clang-format off
-    const Case cases[] = {
-        {"Latin-1",               "K\xfchlk\xf6rper",     kKuehlkoerper},
-        {"Windows-1252",          "\x80 \x8a\x9f",         "\xe2\x82\xac \xc5\xa0\xc5\xb8"},
-        {"undefined in 1252",     "A\x81\x8d\x8f\x90\x9d", "A\xc2\x81\xc2\x8d\xc2\x8f\xc2\x90\xc2\x9d"},
-        {"surrogate",             "\xed\xa0\x80",          "\xc3\xad\xc2\xa0\xe2\x82\xac"},
-        {"beyond U+10FFFF",       "\xf4\x90\x80\x80",      "\xc3\xb4\xc2\x90\xe2\x82\xac\xe2\x82\xac"},
-        {"UTF-8",                 kKuehlkoerper,           kKuehlkoerper},
-    };
-    // clang-format on
     const std::string power = "0.5 ; W\xe4rme \x80";
-    for (const Case& c : cases)
+    for (const ForeignText& c : kForeignTexts)
     {
         SCOPED_TRACE(c.label);
-        element->name = c.name;
+        element->name = c.stored;
         element->powerText = power;
         Texts shown;
         // Only a dimension changes: the texts keep their bytes.
@@ -327,10 +331,10 @@ TEST_F(ElementDialog, TextsOfAnotherEncodingAreShownAndKeptUntilChanged)
                             Press(dialog, wxID_OK);
                         }}),
                   wxID_OK);
-        EXPECT_EQ(shown[0], wxString::FromUTF8(c.shownName));
+        EXPECT_EQ(shown[0], wxString::FromUTF8(c.shown));
         EXPECT_EQ(shown[10], wxString::FromUTF8("0.5 ; W\xc3\xa4rme \xe2\x82\xac"));
         EXPECT_EQ(element->dimensions.x, 7.0);
-        EXPECT_EQ(element->name, c.name);
+        EXPECT_EQ(element->name, c.stored);
         EXPECT_EQ(element->powerText, power);
     }
 
@@ -485,19 +489,7 @@ TEST_F(ElementDialog, MaterialFileLinesAndFields)
     {
         SCOPED_TRACE(c.name);
         std::vector<wxString> materials;
-        Texts after;
-        Edit({[&](wxDialog& dialog)
-              {
-                  SetText(dialog, "IDC_EDIT1", "");
-                  Press(dialog, wxID_YES);
-                  after = ReadControls(dialog);
-                  Press(dialog, wxID_CANCEL);
-              },
-              [&](wxDialog& select)
-              {
-                  materials = Entries(select);
-                  ChooseEntry(select, c.entry);
-              }});
+        const Texts after = TakeMaterial(c.entry, &materials);
         const std::vector<wxString> expected = {"No tab line", "Comma", "Gap",
                                                 wxString::FromUTF8("K\xc3\xbchler")};
         EXPECT_EQ(materials, expected);
@@ -544,19 +536,7 @@ TEST_F(ElementDialog, MaterialNamesOfAnyBytesAreListedAndTakenOver)
     {
         SCOPED_TRACE(entry);
         std::vector<wxString> materials;
-        Texts after;
-        Edit({[&](wxDialog& dialog)
-              {
-                  SetText(dialog, "IDC_EDIT1", "");
-                  Press(dialog, wxID_YES);
-                  after = ReadControls(dialog);
-                  Press(dialog, wxID_CANCEL);
-              },
-              [&](wxDialog& select)
-              {
-                  materials = Entries(select);
-                  ChooseEntry(select, entry);
-              }});
+        const Texts after = TakeMaterial(entry, &materials);
         EXPECT_EQ(materials, expected);
         EXPECT_EQ(after[0], expected[entry]);
         EXPECT_EQ(after[7], conductivities[entry]);

@@ -2,6 +2,8 @@
 // bitmap pixels; the row under the mouse and the changed-rows redraw.
 #include "view_test_support.h"
 
+#include "foreign_texts.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/dcsvg.h>
@@ -188,26 +190,8 @@ TEST(ElementTable, CellTextsUseTheSeparator)
 
 TEST(ElementTable, StoredTextsOfAnyEncodingAreShown)
 {
-    // Names and power texts as documents from other systems hold them, and bytes that no
-    // encoding writes; the time range as well. Each shows, with ',' for every '.'.
-    struct Case
-    {
-        const char* label;
-        const char* stored;
-        const char* shown; // UTF-8
-    };
-    // clang-format off
-    const Case cases[] = {
-        {"UTF-8",            "K\xc3\xbchler 1.5",  "K\xc3\xbchler 1,5"},
-        {"Latin-1",          "K\xfchler 1.5",      "K\xc3\xbchler 1,5"},
-        {"Windows-1252",     "5 \x80 \x84x\x93",   "5 \xe2\x82\xac \xe2\x80\x9ex\xe2\x80\x9c"},
-        {"surrogate",        "\xed\xa0\x80 s",      "\xc3\xad\xc2\xa0\xe2\x82\xac s"},
-        {"beyond U+10FFFF",  "b \xf4\x90\x80\x80",  "b \xc3\xb4\xc2\x90\xe2\x82\xac\xe2\x82\xac"},
-        {"overlong",         "o \xc0\xaf",          "o \xc3\x80\xc2\xaf"},
-        {"truncated",        "t \xe2\x82",          "t \xc3\xa2\xe2\x80\x9a"},
-    };
-    // clang-format on
-    for (const Case& c : cases)
+    // Names, power texts and the time range as documents from other systems hold them.
+    for (const vexal_test::ForeignText& c : vexal_test::kForeignTexts)
     {
         SCOPED_TRACE(c.label);
         TModel m;
