@@ -13,7 +13,8 @@ bool InRange(unsigned char c, unsigned char low, unsigned char high)
 
 // The length of the strict UTF-8 sequence at p, 0 when there is none. The second byte's range
 // excludes overlong forms, the surrogates (ED A0..BF) and code points above U+10FFFF; the
-// library's own UTF-8 conversion lets all three through.
+// library's own UTF-8 conversion lets the last two and overlong forms of three and four bytes
+// through, and the window system then fails on the characters it made of them.
 size_t Utf8SequenceLength(const std::string& bytes, size_t p)
 {
     const auto at = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
