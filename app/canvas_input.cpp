@@ -14,6 +14,8 @@
 #include <wx/statusbr.h>
 #include <wx/xrc/xmlres.h>
 
+#include "display_text.h"
+
 std::function<void(vxWindow&, wxMenu&, const wxPoint&)> vxWindow::showPopupMenu;
 std::function<int(vxWindow&, TLayer*)> vxWindow::editElementFromTable;
 
@@ -165,7 +167,7 @@ void vxWindow::OnHoverTimer(wxTimerEvent& /*event*/)
 
     lastCell = cell;
     lastTemperature = temperature;
-    const wxString name(label.c_str(), wxConvLibc);
+    const wxString name = vxplatform::DisplayText(label);
     wxString message;
     if (!withResults)
         message = wxString::Format(_("Element name: %s"), name);

@@ -2,13 +2,13 @@
 // the mesh and simulation parameters below. The same walk finds the row under the mouse and,
 // while hovering, redraws only the rows whose highlight changed.
 #include "dc_tools.h"
+#include "display_text.h"
 #include "model.h"
 
 #include <wx/dc.h>
 #include <wx/font.h>
 #include <wx/intl.h>
 #include <wx/pen.h>
-#include <wx/strconv.h>
 
 namespace
 {
@@ -18,12 +18,6 @@ int gRememberedRow = -1;
 wxFont TableFont(wxFontWeight weight)
 {
     return wxFont(8, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, weight, false, "Arial");
-}
-
-// A stored 8-bit text as the user sees it.
-wxString StoredText(const std::string& text)
-{
-    return wxString(text.c_str(), *wxConvCurrent);
 }
 
 struct Column
@@ -116,7 +110,7 @@ int TModel::DrawTable(wxDC* dc, int x, int* y, int mouseY, char decimalSeparator
             !changedRowsOnly || (gRememberedRow != result && (i == result || i == gRememberedRow));
         if (draw)
         {
-            columns[0].value = StoredText(e->name);
+            columns[0].value = vxplatform::DisplayText(e->name);
             columns[1].value = wxString::Format("%1g", e->position.x);
             columns[2].value = wxString::Format("%1g", e->position.y);
             columns[3].value = wxString::Format("%1g", e->position.z);
@@ -132,7 +126,7 @@ int TModel::DrawTable(wxDC* dc, int x, int* y, int mouseY, char decimalSeparator
             columns[13].value = wxString::Format("%1g", e->distance.x);
             columns[14].value = wxString::Format("%1g", e->distance.y);
             columns[15].value = wxString::Format("%1g", e->distance.z);
-            columns[16].value = StoredText(e->powerText);
+            columns[16].value = vxplatform::DisplayText(e->powerText);
             DrawCells(dc, x, *y, columns, 17, false, separator);
         }
         DrawCheckBox(dc, x, y, i);
@@ -152,7 +146,7 @@ int TModel::DrawTable(wxDC* dc, int x, int* y, int mouseY, char decimalSeparator
         {245, _("Y parts"),      wxString::Format("%i", splitY)},
         {300, _("Z parts"),      wxString::Format("%i", splitZ)},
         {355, _("Tolerance"),    wxString::Format("%1g", grid.tolerance)},
-        {410, _("Time range"),   StoredText(timeRange)},
+        {410, _("Time range"),   vxplatform::DisplayText(timeRange)},
         {490, _("Current time"), wxString::Format("%1gs", results.GetValue(0))},
     };
     // clang-format on

@@ -5,6 +5,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include "dialog_text.h"
+#include "display_text.h"
 #include "model.h"
 #include "prompts.h"
 #include "selection_dialog.h"
@@ -110,7 +111,7 @@ AlignDlg::AlignDlg(wxWindow* parent, wxWindowID /*id*/, TModel* model, int picke
         TLayer* element = m_model->GetElement(i);
         if (element->master != nullptr)
             continue;
-        const wxString name = DisplayText(element->name);
+        const wxString name = vxplatform::DisplayText(element->name);
         if (name == lastAlignName)
         {
             m_alignElement = element;
@@ -126,7 +127,7 @@ AlignDlg::AlignDlg(wxWindow* parent, wxWindowID /*id*/, TModel* model, int picke
     if (picked >= 0 && picked < m_model->GetElementCount())
     {
         m_alignElement = m_model->GetElement(picked);
-        lastAlignName = DisplayText(m_alignElement->name);
+        lastAlignName = vxplatform::DisplayText(m_alignElement->name);
         m_alignName->SetValue(lastAlignName);
     }
 
@@ -157,7 +158,7 @@ void AlignDlg::OnSelectAlignElement(wxCommandEvent& /*event*/)
     if (TLayer* element = SelectElement(m_alignElement, _("Select element to align")))
     {
         m_alignElement = element;
-        lastAlignName = DisplayText(element->name);
+        lastAlignName = vxplatform::DisplayText(element->name);
         m_alignName->SetValue(lastAlignName);
     }
 }
@@ -167,7 +168,7 @@ void AlignDlg::OnSelectReference(wxCommandEvent& /*event*/)
     if (TLayer* element = SelectElement(m_reference, _("Select reference element")))
     {
         m_reference = element;
-        lastReferenceName = DisplayText(element->name);
+        lastReferenceName = vxplatform::DisplayText(element->name);
         m_referenceName->SetValue(lastReferenceName);
     }
 }

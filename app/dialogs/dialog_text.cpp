@@ -51,11 +51,6 @@ const wxMBConv& UserConversion()
     return *conversion;
 }
 
-wxString Decode(const std::string& bytes, const wxMBConv& conversion)
-{
-    return wxString(bytes.data(), conversion, bytes.size());
-}
-
 bool IsCSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -77,18 +72,6 @@ locale_t ClassicLocale()
 }
 
 } // namespace
-
-wxString DisplayText(const std::string& stored)
-{
-    if (stored.empty())
-        return wxString();
-    wxString text = Decode(stored, UserConversion());
-    if (text.empty())
-        text = Decode(stored, wxCSConv(wxFONTENCODING_CP1252));
-    if (text.empty())
-        text = Decode(stored, wxConvISO8859_1);
-    return text;
-}
 
 std::string StoredText(const wxString& shown)
 {

@@ -1,7 +1,6 @@
-// Text helpers shared by the dialogs: the conversion between the 8-bit texts of the model (names,
-// power texts, lines of the material file) and the wide texts of the controls, the reading of
-// numbers as the C library's atof and atoi read them, and the canvas whose decimal separator a
-// dialog shows.
+// Text helpers shared by the dialogs: the conversion of the controls' wide texts into the 8-bit
+// texts of the model (names, power texts), the reading of numbers as the C library's atof and
+// atoi read them, and the canvas whose decimal separator a dialog shows.
 #pragma once
 
 #include <string>
@@ -11,14 +10,9 @@
 class vxWindow;
 class wxWindow;
 
-/// An 8-bit text of the model as the user sees it. The bytes are decoded with the encoding of
-/// the user's locale (UTF-8 when the locale names plain ASCII or none); bytes that are not valid
-/// there, such as a document written on a system with another encoding, are read as
-/// Windows-1252, and where that leaves a byte undefined, as Latin-1, so nothing vanishes.
-wxString DisplayText(const std::string& stored);
-
-/// A text of a control as the model stores it, encoded with the encoding of the user's locale.
-/// A character that encoding cannot hold becomes '?'.
+/// A text of a control as the model stores it, encoded with the encoding of the user's locale
+/// (UTF-8 when the locale names plain ASCII or none). A character that encoding cannot hold
+/// becomes '?'. The other way, from the model to a control, is vxplatform::DisplayText.
 std::string StoredText(const wxString& shown);
 
 /// The number at the start of a text as atof reads it: white space skipped, then the longest

@@ -7,6 +7,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include "dialog_text.h"
+#include "display_text.h"
 #include "model.h"
 #include "prompts.h"
 #include "vx_window.h"
@@ -37,9 +38,9 @@ wxString PairMessage(const TModel& model, int i, int j, int mask)
 {
     // Each piece is translated on its own.
     wxString message = _("Between element\n\n");
-    message += DisplayText(model.GetElement(i)->name);
+    message += vxplatform::DisplayText(model.GetElement(i)->name);
     message += _("\n\nand element\n\n");
-    message += DisplayText(model.GetElement(j)->name);
+    message += vxplatform::DisplayText(model.GetElement(j)->name);
     message += _("\n\nthe distance is ");
     if (mask & (1 | 2))
         message += _("in X direction ");

@@ -7,6 +7,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include "dialog_text.h"
+#include "display_text.h"
 #include "material_dialog.h"
 #include "model.h"
 #include "prompts.h"
@@ -77,13 +78,13 @@ TElementDlg::TElementDlg(wxWindow* parent, wxWindowID /*id*/, TLayer* element,
     m_distance[2] = FindText(this, "ID_DISTZ");
 
     const vxWindow* canvas = CanvasOf(parent);
-    m_name->SetValue(DisplayText(element->name));
+    m_name->SetValue(vxplatform::DisplayText(element->name));
     ShowVector(m_position, element->position, canvas);
     ShowVector(m_dimensions, element->dimensions, canvas);
     m_conductivity->SetValue(NumberText(element->Lth, canvas));
     m_heatCapacity->SetValue(NumberText(element->Cth, canvas));
     m_density->SetValue(NumberText(element->density, canvas));
-    m_power->SetValue(LocaleText(DisplayText(element->powerText), canvas));
+    m_power->SetValue(LocaleText(vxplatform::DisplayText(element->powerText), canvas));
     m_count[0]->SetValue(wxString::Format("%i", element->countX));
     m_count[1]->SetValue(wxString::Format("%i", element->countY));
     m_count[2]->SetValue(wxString::Format("%i", element->countZ));
@@ -151,13 +152,20 @@ void TElementDlg::OnOK(wxCommandEvent& /*event*/)
         return;
     }
 
-    m_element->name = StoredText(m_name->GetValue().Left(kMaxNameLength));
+    // A name or power text still as the dialog showed it keeps its bytes, so that a document
+    // from a system with another encoding is not rewritten by confirming the dialog; what the
+    // user changed is stored in the user's encoding.
+    const wxString name = m_name->GetValue().Left(kMaxNameLength);
+    if (name != vxplatform::DisplayText(m_element->name))
+        m_element->name = StoredText(name);
     m_element->position = position;
     m_element->dimensions = dimensions;
     m_element->Lth = conductivity;
     m_element->Cth = heatCapacity;
     m_element->density = density;
-    m_element->powerText = StoredText(PointText(m_power->GetValue(), canvas));
+    const wxString power = PointText(m_power->GetValue(), canvas);
+    if (power != vxplatform::DisplayText(m_element->powerText))
+        m_element->powerText = StoredText(power);
     m_element->countX = ParseInt(m_count[0]->GetValue());
     m_element->countY = ParseInt(m_count[1]->GetValue());
     m_element->countZ = ParseInt(m_count[2]->GetValue());

@@ -7,6 +7,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include "dialog_text.h"
+#include "display_text.h"
 #include "prompts.h"
 
 // clang-format off
@@ -82,7 +83,7 @@ TMatSelDlg::TMatSelDlg(wxWindow* parent, wxWindowID id, wxString* path, double* 
     {
         const std::string materialName = MaterialName(line);
         if (!materialName.empty() && m_listBox != nullptr)
-            m_listBox->Append(DisplayText(materialName));
+            m_listBox->Append(vxplatform::DisplayText(materialName));
     }
     if (m_listBox != nullptr && m_listBox->GetCount() > 0)
         m_listBox->SetSelection(0);
@@ -128,14 +129,16 @@ void TMatSelDlg::OnOK(wxCommandEvent& /*event*/)
     }
     if (found)
     {
-        // The user's decimal separator is accepted besides '.', in the whole line.
-        const std::string converted = StoredText(PointText(DisplayText(line), CanvasOf(this)));
-        *m_name += DisplayText(MaterialName(converted));
-        // Each number is read from its own field, so an empty field reads as 0 instead of
-        // taking the number of the field after it.
-        *m_conductivity = ParseDouble(Field(converted, 1)) * 0.001;
-        *m_heatCapacity = ParseDouble(Field(converted, 2));
-        *m_density = ParseDouble(Field(converted, 3)) * 1e-9;
+        // The user's decimal separator is accepted besides '.' in every field, the name
+        // included. Each field is decoded on its own, so the name reads as the list showed it,
+        // and each number from its own field, so an empty field reads as 0 instead of taking
+        // the number of the field after it.
+        const vxWindow* canvas = CanvasOf(this);
+        const auto field = [&](int i) { return vxplatform::DisplayText(Field(line, i)); };
+        *m_name += PointText(field(0), canvas);
+        *m_conductivity = ReadNumber(field(1), canvas) * 0.001;
+        *m_heatCapacity = ReadNumber(field(2), canvas);
+        *m_density = ReadNumber(field(3), canvas) * 1e-9;
     }
     EndModal(wxID_OK);
 }

@@ -6,6 +6,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include "dialog_text.h"
+#include "display_text.h"
 #include "vx_window.h"
 
 namespace
@@ -62,7 +63,7 @@ void vxWindow::OnParameters(wxCommandEvent& /*event*/)
 {
     TSimulationParams texts;
     wxString& step = texts.entry[TSimulationParams::kPrintStep];
-    step = wxString(model.timeRange.c_str(), wxConvLibc);
+    step = vxplatform::DisplayText(model.timeRange);
     ToLocaleDecimal(step);
     const size_t blank = step.find(' ');
     if (blank != wxString::npos)
@@ -92,8 +93,12 @@ void vxWindow::OnParameters(wxCommandEvent& /*event*/)
         wxString range = texts.entry[TSimulationParams::kPrintStep] + " " +
                          texts.entry[TSimulationParams::kFinalTime];
         ToPointDecimal(range);
-        const wxScopedCharBuffer narrow = range.mb_str(wxConvLibc);
-        model.timeRange = narrow.data() ? narrow.data() : "";
+        // A time range still as shown keeps its bytes, whatever encoding wrote them.
+        if (range != vxplatform::DisplayText(model.timeRange))
+        {
+            const wxScopedCharBuffer narrow = range.mb_str(wxConvLibc);
+            model.timeRange = narrow.data() ? narrow.data() : "";
+        }
 
         double* axes[3] = {&model.GridSpacing()->x, &model.GridSpacing()->y,
                            &model.GridSpacing()->z};

@@ -4,6 +4,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include "dialog_text.h"
+#include "display_text.h"
 #include "model.h"
 
 // clang-format off
@@ -33,7 +34,7 @@ TLySelDlg::TLySelDlg(wxWindow* parent, wxWindowID id, TModel* model, int* select
     {
         const TLayer* element = m_model->GetElement(i);
         if (element->master == nullptr)
-            m_listBox->Append(DisplayText(element->name));
+            m_listBox->Append(vxplatform::DisplayText(element->name));
     }
     if (*selection >= 0 && static_cast<unsigned>(*selection) < m_listBox->GetCount())
         m_listBox->SetSelection(*selection);
@@ -48,7 +49,7 @@ void TLySelDlg::OnOK(wxCommandEvent& /*event*/)
     for (int i = 0; i < m_model->GetElementCount(); ++i)
     {
         const TLayer* element = m_model->GetElement(i);
-        if (element->master == nullptr && DisplayText(element->name) == chosen)
+        if (element->master == nullptr && vxplatform::DisplayText(element->name) == chosen)
             *m_selection = i;
     }
     EndModal(wxID_OK);

@@ -20,6 +20,7 @@
 #include <wx/xrc/xmlres.h>
 
 #include "app_test_support.h"
+#include "foreign_texts.h"
 #include "main_frame.h"
 #include "off_screen.h"
 #include "scripted_prompter.h"
@@ -748,6 +749,18 @@ TEST_F(CanvasInput, RestingPointerNamesTheElementInTheStatusBar)
     canvas->decimalSep = ",";
     RestAt(PointOn(base));
     EXPECT_EQ(StatusText(), "Element name: Base,2");
+}
+
+TEST_F(CanvasInput, RestingPointerNamesAnElementOfAnyEncoding)
+{
+    TLayer* base = Element("Base");
+    for (const ForeignText& c : kForeignTexts)
+    {
+        SCOPED_TRACE(c.label);
+        base->name = c.stored;
+        RestAt(PointOn(base));
+        EXPECT_EQ(StatusText(), "Element name: " + wxString::FromUTF8(c.shown));
+    }
 }
 
 TEST_F(CanvasInput, RestingPointerShowsTheCornerTemperatureWithTheUsersSeparator)

@@ -13,6 +13,7 @@
 #include "dialog_driver.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/element_dialog.h"
+#include "foreign_texts.h"
 #include "model.h"
 #include "scripted_prompter.h"
 #include "vx_window.h"
@@ -108,6 +109,25 @@ struct ElementDialog : testing::Test
                 *after = ReadControls(dialog);
             Press(dialog, wxID_CANCEL);
         };
+    }
+    // Takes material `entry` of the list over into the element dialog with an empty name field;
+    // returns the controls afterwards, and the list that the selection showed.
+    Texts TakeMaterial(int entry, std::vector<wxString>* materials)
+    {
+        Texts after;
+        Edit({[&](wxDialog& dialog)
+              {
+                  SetText(dialog, "IDC_EDIT1", "");
+                  Press(dialog, wxID_YES);
+                  after = ReadControls(dialog);
+                  Press(dialog, wxID_CANCEL);
+              },
+              [&](wxDialog& select)
+              {
+                  *materials = Entries(select);
+                  ChooseEntry(select, entry);
+              }});
+        return after;
     }
     std::string WriteMaterials(const std::string& text)
     {
@@ -292,15 +312,51 @@ TEST_F(ElementDialog, TextBeyondAsciiSurvivesControlsElementAndDocument)
     EXPECT_EQ(shown[10], power);
 }
 
-TEST(DialogText, ForeignDocumentTextsAreReadAsWindows1252)
+TEST_F(ElementDialog, TextsOfAnotherEncodingAreShownAndKeptUntilChanged)
 {
-    // A document written on a system whose encoding is Latin-1 or Windows-1252.
-    EXPECT_EQ(DisplayText("K\xfchlk\xf6rper"), wxString::FromUTF8(kKuehlkoerper));
-    EXPECT_EQ(DisplayText("5 \x80"), wxString::FromUTF8("5 \xe2\x82\xac"));
-    EXPECT_EQ(DisplayText(kKuehlkoerper), wxString::FromUTF8(kKuehlkoerper));
-    EXPECT_EQ(DisplayText(""), "");
-    // Saved again, such a text is in the user's encoding.
-    EXPECT_EQ(StoredText(DisplayText("K\xfchlk\xf6rper")), kKuehlkoerper);
+    // Documents from systems whose encoding is Latin-1 or Windows-1252, and bytes that no
+    // encoding writes.
+    const std::string power = "0.5 ; W\xe4rme \x80";
+    for (const ForeignText& c : kForeignTexts)
+    {
+        SCOPED_TRACE(c.label);
+        element->name = c.stored;
+        element->powerText = power;
+        Texts shown;
+        // Only a dimension changes: the texts keep their bytes.
+        EXPECT_EQ(Edit({[&](wxDialog& dialog)
+                        {
+                            shown = ReadControls(dialog);
+                            SetText(dialog, "IDC_EDIT5", "7");
+                            Press(dialog, wxID_OK);
+                        }}),
+                  wxID_OK);
+        EXPECT_EQ(shown[0], wxString::FromUTF8(c.shown));
+        EXPECT_EQ(shown[10], wxString::FromUTF8("0.5 ; W\xc3\xa4rme \xe2\x82\xac"));
+        EXPECT_EQ(element->dimensions.x, 7.0);
+        EXPECT_EQ(element->name, c.stored);
+        EXPECT_EQ(element->powerText, power);
+    }
+
+    // What the user changes is stored in the user's encoding, UTF-8 here; the other text keeps
+    // its bytes.
+    element->name = "K\xfchlk\xf6rper";
+    Edit({[&](wxDialog& dialog)
+          {
+              SetText(dialog, "IDC_EDIT1", GetText(dialog, "IDC_EDIT1") + " 2");
+              Press(dialog, wxID_OK);
+          }});
+    EXPECT_EQ(element->name, std::string(kKuehlkoerper) + " 2");
+    EXPECT_EQ(element->powerText, power);
+    element->name = "K\xfchlk\xf6rper";
+    Edit({[&](wxDialog& dialog)
+          {
+              SetText(dialog, "IDC_EDIT11", GetText(dialog, "IDC_EDIT11") + "1");
+              Press(dialog, wxID_OK);
+          }});
+    EXPECT_EQ(element->name, "K\xfchlk\xf6rper");
+    EXPECT_EQ(element->powerText, "0.5 ; W\xc3\xa4rme \xe2\x82\xac"
+                                  "1");
 }
 
 TEST(DialogText, NumbersAreReadAsAtofAndAtoiReadThem)
@@ -433,19 +489,7 @@ TEST_F(ElementDialog, MaterialFileLinesAndFields)
     {
         SCOPED_TRACE(c.name);
         std::vector<wxString> materials;
-        Texts after;
-        Edit({[&](wxDialog& dialog)
-              {
-                  SetText(dialog, "IDC_EDIT1", "");
-                  Press(dialog, wxID_YES);
-                  after = ReadControls(dialog);
-                  Press(dialog, wxID_CANCEL);
-              },
-              [&](wxDialog& select)
-              {
-                  materials = Entries(select);
-                  ChooseEntry(select, c.entry);
-              }});
+        const Texts after = TakeMaterial(c.entry, &materials);
         const std::vector<wxString> expected = {"No tab line", "Comma", "Gap",
                                                 wxString::FromUTF8("K\xc3\xbchler")};
         EXPECT_EQ(materials, expected);
@@ -468,6 +512,36 @@ TEST_F(ElementDialog, MaterialFileLinesAndFields)
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].message, "Material properties must be > 0 !");
     EXPECT_EQ(element->Lth, 0.39);
+}
+
+TEST_F(ElementDialog, MaterialNamesOfAnyBytesAreListedAndTakenOver)
+{
+    // Bytes that pass the library's own UTF-8 check (a code point beyond U+10FFFF, a surrogate),
+    // Windows-1252 and UTF-8: each line is listed as it reads and its name is taken over as
+    // listed.
+    WriteMaterials("header \xfc\n"
+                   "header\n"
+                   "\xf4\x90\x80\x80 beyond\t1\t2\t3\n"
+                   "\xed\xa0\x80 surrogate\t4\t5\t6\n"
+                   "K\xfchler \x80\t200\t900\t2700\n"
+                   "Cu \xc3\xa9\t390\t385\t8960\n");
+    const std::vector<wxString> expected = {
+        wxString::FromUTF8("\xc3\xb4\xc2\x90\xe2\x82\xac\xe2\x82\xac beyond"),
+        wxString::FromUTF8("\xc3\xad\xc2\xa0\xe2\x82\xac surrogate"),
+        wxString::FromUTF8("K\xc3\xbchler \xe2\x82\xac"),
+        wxString::FromUTF8("Cu \xc3\xa9"),
+    };
+    const char* const conductivities[] = {"0.001", "0.004", "0.2", "0.39"};
+    for (int entry = 0; entry < 4; ++entry)
+    {
+        SCOPED_TRACE(entry);
+        std::vector<wxString> materials;
+        const Texts after = TakeMaterial(entry, &materials);
+        EXPECT_EQ(materials, expected);
+        EXPECT_EQ(after[0], expected[entry]);
+        EXPECT_EQ(after[7], conductivities[entry]);
+    }
+    EXPECT_TRUE(prompts.messages.empty());
 }
 
 TEST_F(ElementDialog, MaterialSelectionCancelledOrEmptyChangesNothing)

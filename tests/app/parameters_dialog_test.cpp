@@ -143,6 +143,21 @@ TEST_F(ParametersFixture, TimeRangeWithoutABlankIsAllStep)
     EXPECT_EQ(canvas->model.timeRange, "5m ");
 }
 
+TEST_F(ParametersFixture, TimeRangeOfAnotherEncodingIsShownAndKeptUntilChanged)
+{
+    // Latin-1 from a document of another system.
+    canvas->model.timeRange = "100\xb5 1";
+    const std::vector<wxString> shown = Shown();
+    EXPECT_EQ(shown[0], wxString::FromUTF8("100\xc2\xb5"));
+    EXPECT_EQ(shown[1], "1");
+    Enter("IDS_X", "2");
+    EXPECT_EQ(canvas->model.timeRange, "100\xb5 1");
+    EXPECT_DOUBLE_EQ(canvas->model.GridSpacing()->x, 2.0);
+    // Changed, it is stored in the user's encoding, UTF-8 here.
+    Enter("IDS_FINALTIME", "2");
+    EXPECT_EQ(canvas->model.timeRange, "100\xc2\xb5 2");
+}
+
 TEST_F(ParametersFixture, DecimalCommaBothWays)
 {
     canvas->decimalSep = ",";

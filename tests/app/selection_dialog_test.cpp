@@ -101,6 +101,26 @@ TEST_F(SelectionDialog, ListsPrimaryNamesInListOrderAndReturnsTheAbsoluteIndex)
     }
 }
 
+TEST_F(SelectionDialog, NamesOfAnotherEncodingAreListedAndFound)
+{
+    Add("K\xc3\xbchler"); // UTF-8
+    Add("K\xfchler");     // Latin-1: the same name to the eye, another element
+    Add("\xf4\x90\x80\x80");
+    const std::vector<wxString> expectedEntries = {
+        wxString::FromUTF8("K\xc3\xbchler"), wxString::FromUTF8("K\xc3\xbchler"),
+        wxString::FromUTF8("\xc3\xb4\xc2\x90\xe2\x82\xac\xe2\x82\xac")};
+    // Names are compared as shown: the two that read alike are one name, the last wins.
+    const int expected[] = {1, 1, 2};
+    for (int entry = 0; entry < 3; ++entry)
+    {
+        SCOPED_TRACE(entry);
+        int selection = -1;
+        EXPECT_EQ(Run(&selection, [&](wxDialog& dialog) { ChooseEntry(dialog, entry); }), wxID_OK);
+        EXPECT_EQ(entries, expectedEntries);
+        EXPECT_EQ(selection, expected[entry]);
+    }
+}
+
 TEST_F(SelectionDialog, OkWithoutChoiceAndWithoutEmptyNameKeepsTheValuePassedIn)
 {
     Add("A");

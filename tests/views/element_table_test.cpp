@@ -2,6 +2,8 @@
 // bitmap pixels; the row under the mouse and the changed-rows redraw.
 #include "view_test_support.h"
 
+#include "foreign_texts.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/dcsvg.h>
@@ -184,6 +186,23 @@ TEST(ElementTable, CellTextsUseTheSeparator)
     EXPECT_FALSE(Contains(texts, "0.25"));
     // Headers keep their own points.
     EXPECT_TRUE(Contains(texts, "X pos."));
+}
+
+TEST(ElementTable, StoredTextsOfAnyEncodingAreShown)
+{
+    // Names, power texts and the time range as documents from other systems hold them.
+    for (const vexal_test::ForeignText& c : vexal_test::kForeignTexts)
+    {
+        SCOPED_TRACE(c.label);
+        TModel m;
+        TLayer* e = AddBox(m, c.stored, TVector3(0, 0, 0), TVector3(1, 1, 1));
+        e->powerText = std::string("P ") + c.stored;
+        m.timeRange = std::string("R ") + c.stored;
+        const std::vector<std::string> texts = TextsOf(RecordTable(m, 0, 0, 0, ',', false).svg);
+        EXPECT_TRUE(Contains(texts, c.shown));
+        EXPECT_TRUE(Contains(texts, std::string("P ") + c.shown));
+        EXPECT_TRUE(Contains(texts, std::string("R ") + c.shown));
+    }
 }
 
 TEST(ElementTable, CurrentTimeOnlyWithResults)
