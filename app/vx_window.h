@@ -73,13 +73,15 @@ public:
     // The 2-D view as SVG and bitmap on the clipboard; in OpenGL mode the GL frame as a bitmap.
     void OnCopy(wxCommandEvent& event);
 
-    // View presets and the table and grid switches (app/view_commands.cpp).
+    // View presets, the table and grid switches and the view options dialog (view clips and
+    // colour-scale maximum) (app/view_commands.cpp).
     void OnView3D(wxCommandEvent& event);
     void OnViewFront(wxCommandEvent& event);
     void OnViewSide(wxCommandEvent& event);
     void OnViewTop(wxCommandEvent& event);
     void OnElementTable(wxCommandEvent& event);
     void OnShowGrid(wxCommandEvent& event);
+    void OnViewOptions(wxCommandEvent& event);
     void OnUpdateView3D(wxUpdateUIEvent& event);
     void OnUpdateViewFront(wxUpdateUIEvent& event);
     void OnUpdateViewSide(wxUpdateUIEvent& event);
@@ -88,9 +90,9 @@ public:
     void OnUpdateShowGrid(wxUpdateUIEvent& event);
 
     // Element commands and their dialog, the align and small-distance commands, and the
-    // update-UI handlers that enable every command the canvas serves (app/element_commands.cpp,
-    // app/dialogs/). EditElement shows the element dialog on the element and returns its result;
-    // the caller rebuilds the model.
+    // update-UI handlers that enable every command the canvas serves (app/element_commands.cpp).
+    // EditElement shows the element dialog on the element and returns its result; the caller
+    // rebuilds the model.
     int EditElement(TLayer* element);
     void OnNewElement(wxCommandEvent& event);
     void OnCopyElement(wxCommandEvent& event);
@@ -154,9 +156,6 @@ public:
         showPopupMenu;
     static std::function<int(vxWindow& canvas, TLayer* element)> editElementFromTable;
 
-    // View options dialog (app/dialogs/view_dialog.cpp): view clips and colour-scale maximum.
-    void OnViewOptions(wxCommandEvent& event);
-
     // Simulation run and results over time (app/simulation.cpp): the netlist beside the
     // document, the simulator started as a process of its own, the results read when it ends,
     // time points chosen, stepped and animated.
@@ -181,7 +180,7 @@ public:
     // The document path with its extension replaced by extension; false (with a message) for
     // a document without a name.
     bool GetDataFileName(wxString& out, const wxString& extension);
-    // The simulator settings and the simulation parameters (app/dialogs/).
+    // The simulator settings and the simulation parameters (app/simulation_settings.cpp).
     void OnOptions(wxCommandEvent& event);
     void OnParameters(wxCommandEvent& event);
 

@@ -8,7 +8,6 @@
 #include "model.h"
 #include "prompts.h"
 #include "selection_dialog.h"
-#include "vx_window.h"
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(AlignDlg, wxDialog)
@@ -232,15 +231,4 @@ void AlignDlg::OnOK(wxCommandEvent& /*event*/)
         }
     }
     EndModal(wxID_OK);
-}
-
-void vxWindow::OnAlignElement(wxCommandEvent& /*event*/)
-{
-    auto* dialog = new AlignDlg(DialogParent(this), wxID_ANY, &model, picked);
-    dialog->SetTitle(_("Align elements"));
-    const int result = dialog->ShowModal();
-    dialog->Destroy();
-    if (result == wxID_OK)
-        Invalidate(true);
-    picked = -1;
 }

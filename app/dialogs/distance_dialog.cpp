@@ -9,7 +9,6 @@
 #include "dialog_text.h"
 #include "model.h"
 #include "prompts.h"
-#include "vx_window.h"
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(VxDistanceDlg, wxDialog)
@@ -110,13 +109,4 @@ void VxDistanceDlg::OnOK(wxCommandEvent& /*event*/)
         }
     }
     EndModal(moved ? wxID_OK : wxID_CANCEL);
-}
-
-void vxWindow::OnCheckDistances(wxCommandEvent& /*event*/)
-{
-    auto* dialog = new VxDistanceDlg(DialogParent(this), wxID_ANY, &model);
-    const int result = dialog->ShowModal();
-    dialog->Destroy();
-    if (result == wxID_OK)
-        Invalidate(true);
 }

@@ -10,7 +10,6 @@
 #include "material_dialog.h"
 #include "model.h"
 #include "prompts.h"
-#include "vx_window.h"
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(TElementDlg, wxDialog)

@@ -1,16 +1,12 @@
 #include "options_dialog.h"
 
-#include <cstdlib>
-
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/filedlg.h>
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
-#include "dialog_text.h"
 #include "prompts.h"
-#include "vx_window.h"
 
 // clang-format off
 // The two ngspice types ask for the KLU sparse solver, which keeps large grids fast.
@@ -135,34 +131,4 @@ void VxOptDlg::OnOK(wxCommandEvent& /*event*/)
     settings->typeIndex = spiceType->GetSelection();
     settings->toleranceText = tolerance->GetValue();
     EndModal(wxID_OK);
-}
-
-void vxWindow::OnOptions(wxCommandEvent& /*event*/)
-{
-    wxString toleranceText = wxString::Format("%1g", *model.GridTolerance());
-    ToLocaleDecimal(toleranceText);
-    settings.toleranceText = toleranceText;
-
-    auto* dialog = new VxOptDlg(DialogParent(this), wxID_ANY, &settings);
-    if (dialog->ShowModal() == wxID_OK)
-    {
-        wxString pointTolerance = settings.toleranceText;
-        ToPointDecimal(pointTolerance);
-        double& gridTolerance = *model.GridTolerance();
-        gridTolerance = std::atof(pointTolerance.mb_str(wxConvLibc));
-
-        wxString pointOptions = settings.options;
-        ToPointDecimal(pointOptions);
-        const wxScopedCharBuffer narrow = pointOptions.mb_str(wxConvLibc);
-        model.options = narrow.data() ? narrow.data() : "";
-
-        if (!(gridTolerance >= 0.0001 && gridTolerance <= 1000.0))
-        {
-            gridTolerance = 0.01;
-            vxplatform::vxMessageBox(_("Invalid value for grid !\nValues reset to default."),
-                                     _("Error"), wxOK | wxICON_EXCLAMATION, this);
-        }
-        Invalidate(true);
-    }
-    dialog->Destroy();
 }

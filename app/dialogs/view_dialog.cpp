@@ -81,12 +81,3 @@ void VxViewDlg::OnOK(wxCommandEvent& /*event*/)
     ReadValue(m_maxTemperature, m_canvas, m_model->scaleMax);
     EndModal(wxID_OK);
 }
-
-void vxWindow::OnViewOptions(wxCommandEvent& /*event*/)
-{
-    auto* dialog = new VxViewDlg(this, -1, &model);
-    // OK has written the model already; either way the views show the values now in force.
-    dialog->ShowModal();
-    dialog->Destroy();
-    Refresh();
-}
