@@ -3,6 +3,7 @@
 // changes the document.
 #include "vx_window.h"
 
+#include "dialogs/dialog_text.h"
 #include "dialogs/view_dialog.h"
 
 namespace
@@ -88,7 +89,7 @@ void vxWindow::OnUpdateShowGrid(wxUpdateUIEvent& event)
 
 void vxWindow::OnViewOptions(wxCommandEvent& /*event*/)
 {
-    auto* dialog = new VxViewDlg(this, -1, &model);
+    auto* dialog = new VxViewDlg(DialogParent(this), wxID_ANY, &model);
     // OK has written the model already; either way the views show the values now in force.
     dialog->ShowModal();
     dialog->Destroy();
