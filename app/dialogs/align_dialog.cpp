@@ -87,20 +87,14 @@ bool InModel(const TModel* model, const TLayer* element)
 {
     return element != nullptr && model->IndexOf(element, false) != -1;
 }
-
-void CheckRadio(wxWindow* dialog, const char* name)
-{
-    if (auto* radio = wxDynamicCast(dialog->FindWindow(XRCID(name)), wxRadioButton))
-        radio->SetValue(true);
-}
 } // namespace
 
 AlignDlg::AlignDlg(wxWindow* parent, wxWindowID /*id*/, TModel* model, int picked) : m_model(model)
 {
-    if (!wxXmlResource::Get()->LoadDialog(this, parent, "dlgAlign"))
-        wxFAIL_MSG("the resources lack \"dlgAlign\"");
-    m_alignName = wxDynamicCast(FindWindow(XRCID("ID_ALIGNLAYER")), wxTextCtrl);
-    m_referenceName = wxDynamicCast(FindWindow(XRCID("ID_REFLAYER")), wxTextCtrl);
+    const bool loaded = wxXmlResource::Get()->LoadDialog(this, parent, "dlgAlign");
+    wxCHECK_RET(loaded, "the resources lack \"dlgAlign\"");
+    m_alignName = XRCCTRL(*this, "ID_ALIGNLAYER", wxTextCtrl);
+    m_referenceName = XRCCTRL(*this, "ID_REFLAYER", wxTextCtrl);
 
     // One element takes at most one role, the align role first; later elements of the same name
     // replace earlier ones.
@@ -129,9 +123,9 @@ AlignDlg::AlignDlg(wxWindow* parent, wxWindowID /*id*/, TModel* model, int picke
         m_alignName->SetValue(lastAlignName);
     }
 
-    CheckRadio(this, "ID_XKEEP");
-    CheckRadio(this, "ID_YKEEP");
-    CheckRadio(this, "ID_ZKEEP");
+    XRCCTRL(*this, "ID_XKEEP", wxRadioButton)->SetValue(true);
+    XRCCTRL(*this, "ID_YKEEP", wxRadioButton)->SetValue(true);
+    XRCCTRL(*this, "ID_ZKEEP", wxRadioButton)->SetValue(true);
 }
 
 AlignDlg::~AlignDlg() = default;

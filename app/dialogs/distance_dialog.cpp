@@ -53,11 +53,11 @@ wxString PairMessage(const TModel& model, int i, int j, int mask)
 
 VxDistanceDlg::VxDistanceDlg(wxWindow* parent, int /*id*/, TModel* model) : m_model(model)
 {
-    if (!wxXmlResource::Get()->LoadDialog(this, parent, "dlgDistances"))
-        wxFAIL_MSG("the resources lack \"dlgDistances\"");
-    m_limit[0] = wxDynamicCast(FindWindow(XRCID("IDS_X")), wxTextCtrl);
-    m_limit[1] = wxDynamicCast(FindWindow(XRCID("IDS_Y")), wxTextCtrl);
-    m_limit[2] = wxDynamicCast(FindWindow(XRCID("IDS_Z")), wxTextCtrl);
+    const bool loaded = wxXmlResource::Get()->LoadDialog(this, parent, "dlgDistances");
+    wxCHECK_RET(loaded, "the resources lack \"dlgDistances\"");
+    m_limit[0] = XRCCTRL(*this, "IDS_X", wxTextCtrl);
+    m_limit[1] = XRCCTRL(*this, "IDS_Y", wxTextCtrl);
+    m_limit[2] = XRCCTRL(*this, "IDS_Z", wxTextCtrl);
 
     const vxWindow* canvas = CanvasOf(parent);
     for (int axis = 0; axis < 3; ++axis)

@@ -18,17 +18,14 @@ wxBEGIN_EVENT_TABLE(VxParamDlg, wxDialog)
 wxEND_EVENT_TABLE()
 // clang-format on
 
-VxParamDlg::VxParamDlg(wxWindow* parent, int /*id*/, TSimulationParams* texts) : params(texts)
+VxParamDlg::VxParamDlg(wxWindow* parent, int /*id*/, TSimulationParams* texts) : m_params(texts)
 {
-    if (!wxXmlResource::Get()->LoadDialog(this, parent, "dlgParameter"))
-    {
-        wxFAIL_MSG("the resource dialog dlgParameter is missing");
-        return;
-    }
+    const bool loaded = wxXmlResource::Get()->LoadDialog(this, parent, "dlgParameter");
+    wxCHECK_RET(loaded, "the resources lack \"dlgParameter\"");
     for (int i = 0; i < TSimulationParams::kEntryCount; ++i)
     {
-        controls[i] = wxStaticCast(FindWindow(XRCID(kControlNames[i])), wxTextCtrl);
-        controls[i]->ChangeValue(params->entry[i]);
+        m_controls[i] = XRCCTRL(*this, kControlNames[i], wxTextCtrl);
+        m_controls[i]->ChangeValue(m_params->entry[i]);
     }
 }
 
@@ -37,6 +34,6 @@ VxParamDlg::~VxParamDlg() = default;
 void VxParamDlg::OnOK(wxCommandEvent& /*event*/)
 {
     for (int i = 0; i < TSimulationParams::kEntryCount; ++i)
-        params->entry[i] = controls[i]->GetValue();
+        m_params->entry[i] = m_controls[i]->GetValue();
     EndModal(wxID_OK);
 }

@@ -19,8 +19,6 @@ namespace
 
 void ShowValue(wxTextCtrl* control, const vxWindow* canvas, int value)
 {
-    if (control == nullptr)
-        return;
     control->SetValue(LocaleText(wxString::Format("%1i", value), canvas));
 }
 
@@ -29,8 +27,6 @@ void ShowValue(wxTextCtrl* control, const vxWindow* canvas, int value)
 // number at all, or one beyond the range of an int, leaves the value as it was.
 void ReadValue(const wxTextCtrl* control, const vxWindow* canvas, int& value)
 {
-    if (control == nullptr)
-        return;
     const wxString text = PointText(control->GetValue(), canvas);
     // ToLong leaves the number untouched when it finds no digits; LONG_MIN itself lies beyond
     // the int range and is refused with the other such numbers.
@@ -46,7 +42,7 @@ void ReadValue(const wxTextCtrl* control, const vxWindow* canvas, int& value)
 VxViewDlg::VxViewDlg(wxWindow* parent, int /*id*/, TModel* model) : m_model(model)
 {
     const bool loaded = wxXmlResource::Get()->LoadDialog(this, parent, "dlgView");
-    wxCHECK_RET(loaded, "the view options dialog is missing from the resources");
+    wxCHECK_RET(loaded, "the resources lack \"dlgView\"");
 
     m_xMin = XRCCTRL(*this, "IDS_X_MIN", wxTextCtrl);
     m_yMin = XRCCTRL(*this, "IDS_Y_MIN", wxTextCtrl);
