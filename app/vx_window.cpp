@@ -208,6 +208,14 @@ wxChar vxWindow::DecimalChar() const
     return decimalSep.empty() ? wxChar('.') : static_cast<wxChar>(decimalSep[0].GetValue());
 }
 
+char vxWindow::SeparatorChar() const
+{
+    // A separator that is not a single-byte character cannot be passed on; numbers then keep
+    // the point.
+    const wxUniChar separator = DecimalChar();
+    return separator.IsAscii() ? static_cast<char>(separator.GetValue()) : '.';
+}
+
 void vxWindow::ToPointDecimal(wxString& text) const
 {
     const wxChar separator = DecimalChar();

@@ -45,6 +45,9 @@ public:
     // Every user decimal separator becomes '.', and back; the whole text is changed.
     void ToPointDecimal(wxString& text) const;
     void ToLocaleDecimal(wxString& text) const;
+    // The separator handed to the drawing steps, which take a char: the first character of the
+    // user's separator, or '.' when that is not a single-byte character.
+    char SeparatorChar() const;
 
     // False (with a message) while the simulator runs; otherwise drops the loaded results.
     bool CanChangeDocument();
