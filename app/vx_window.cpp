@@ -19,15 +19,6 @@
 namespace
 {
 
-// A configuration object for the user's settings under "Vexal 2". On this platform the default
-// back end is a file: the local file holds the user's settings, the global one (read only) the
-// fall-backs an administrator may provide.
-std::unique_ptr<wxConfigBase> OpenSettings()
-{
-    return std::make_unique<wxConfig>("Vexal 2", wxEmptyString, wxEmptyString, wxEmptyString,
-                                      wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE);
-}
-
 // The frame's size at the very first start, when no rectangle has been stored yet.
 const wxSize kFirstFrameSize(1000, 700);
 
@@ -100,6 +91,14 @@ wxBEGIN_EVENT_TABLE(vxWindow, wxGLCanvas)
     EVT_MENU(XRCID("IDS_OPTIONS"),          vxWindow::OnOptions)
 wxEND_EVENT_TABLE()
 // clang-format on
+
+// On this platform the default back end is a file: the local file holds the user's settings,
+// the global one (read only) the fall-backs an administrator may provide.
+std::unique_ptr<wxConfigBase> vxWindow::OpenSettings()
+{
+    return std::make_unique<wxConfig>("Vexal 2", wxEmptyString, wxEmptyString, wxEmptyString,
+                                      wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE);
+}
 
 vxWindow::vxWindow(wxWindow* parent, wxWindowID id, const wxString* /*docName*/,
                    const wxString* programDir)

@@ -13,6 +13,7 @@
 #include "model.h"
 #include "spice_settings.h"
 
+class wxConfigBase;
 class wxFileHistory;
 class wxMenu;
 class wxProcess;
@@ -41,6 +42,9 @@ public:
     // state, the simulator settings, the grid tolerance and the element-table switch.
     void LoadSettings(wxFileHistory* history);
     void SaveSettings(wxFileHistory* history);
+    // The configuration object that holds those settings; the "/reset" switch deletes all it
+    // holds.
+    static std::unique_ptr<wxConfigBase> OpenSettings();
 
     // Every user decimal separator becomes '.', and back; the whole text is changed.
     void ToPointDecimal(wxString& text) const;
