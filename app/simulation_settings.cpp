@@ -38,11 +38,7 @@ void vxWindow::OnOptions(wxCommandEvent& /*event*/)
         ToPointDecimal(pointTolerance);
         double& gridTolerance = *model.GridTolerance();
         gridTolerance = std::atof(pointTolerance.mb_str(wxConvLibc));
-
-        wxString pointOptions = settings.options;
-        ToPointDecimal(pointOptions);
-        const wxScopedCharBuffer narrow = pointOptions.mb_str(wxConvLibc);
-        model.options = narrow.data() ? narrow.data() : "";
+        CopyOptionsToModel();
 
         if (!(gridTolerance >= 0.0001 && gridTolerance <= 1000.0))
         {

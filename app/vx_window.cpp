@@ -141,11 +141,7 @@ void vxWindow::LoadSettings(wxFileHistory* history)
     config->Read("/SpiceOptions/LTSpiceRawFile", &type.ltSpiceRawFile, false);
     config->Read("/SpiceOptions/Spice2Syntax", &type.spice2Syntax, false);
     config->Read("/SpiceOptions/Options", &settings.options, wxString("TRTOL=7 KLU"));
-
-    wxString pointOptions = settings.options;
-    ToPointDecimal(pointOptions);
-    const wxScopedCharBuffer narrow = pointOptions.mb_str(wxConvLibc);
-    model.options = narrow.data() ? narrow.data() : "";
+    CopyOptionsToModel();
 
     config->Read("/SimulatorOptions/IgnorSize", model.GridTolerance(), 0.001);
     config->Read("/SpicePfad", &settings.spicePath, wxString("ngspice"));
@@ -199,6 +195,14 @@ void vxWindow::SaveSettings(wxFileHistory* history)
     config->Write("/SpiceVersion", static_cast<long>(settings.typeIndex));
     config->Write("/ShowElementTable", static_cast<long>(tableShown));
     config->Flush();
+}
+
+void vxWindow::CopyOptionsToModel()
+{
+    wxString pointOptions = settings.options;
+    ToPointDecimal(pointOptions);
+    const wxScopedCharBuffer narrow = pointOptions.mb_str(wxConvLibc);
+    model.options = narrow.data() ? narrow.data() : "";
 }
 
 wxChar vxWindow::DecimalChar() const

@@ -217,6 +217,8 @@ public:
     double zoom = 1.0;
 
 private:
+    // The options line of the settings, with '.' decimals, becomes the model's ".options" text.
+    void CopyOptionsToModel();
     wxChar DecimalChar() const;
 
     wxDECLARE_EVENT_TABLE();
