@@ -3,27 +3,10 @@
 // rebuilds the model.
 #include "vx_window.h"
 
-#include <cstdlib>
-
 #include "dialog_text.h"
 #include "options_dialog.h"
 #include "parameters_dialog.h"
 #include "prompts.h"
-
-namespace
-{
-// The C library's reading of a number that the user typed with '.' as the decimal point; a
-// text without a number gives 0.
-double ToDouble(const wxString& text)
-{
-    return std::atof(text.mb_str(wxConvLibc));
-}
-
-int ToInt(const wxString& text)
-{
-    return std::atoi(text.mb_str(wxConvLibc));
-}
-} // namespace
 
 void vxWindow::OnOptions(wxCommandEvent& /*event*/)
 {
@@ -34,10 +17,8 @@ void vxWindow::OnOptions(wxCommandEvent& /*event*/)
     auto* dialog = new VxOptDlg(DialogParent(this), wxID_ANY, &settings);
     if (dialog->ShowModal() == wxID_OK)
     {
-        wxString pointTolerance = settings.toleranceText;
-        ToPointDecimal(pointTolerance);
         double& gridTolerance = *model.GridTolerance();
-        gridTolerance = std::atof(pointTolerance.mb_str(wxConvLibc));
+        gridTolerance = ReadNumber(settings.toleranceText, this);
         CopyOptionsToModel();
 
         if (!(gridTolerance >= 0.0001 && gridTolerance <= 1000.0))
@@ -92,9 +73,7 @@ void vxWindow::OnParameters(wxCommandEvent& /*event*/)
                            &model.GridSpacing()->z};
         for (int axis = 0; axis < 3; ++axis)
         {
-            wxString text = texts.entry[TSimulationParams::kSpacingX + axis];
-            ToPointDecimal(text);
-            double value = ToDouble(text);
+            double value = ReadNumber(texts.entry[TSimulationParams::kSpacingX + axis], this);
             if (!(value >= 0.01 && value <= 1000.0))
                 value = 1.0;
             *axes[axis] = value;
@@ -103,15 +82,13 @@ void vxWindow::OnParameters(wxCommandEvent& /*event*/)
         int* splits[3] = {&model.splitX, &model.splitY, &model.splitZ};
         for (int axis = 0; axis < 3; ++axis)
         {
-            int value = ToInt(texts.entry[TSimulationParams::kSplitX + axis]);
+            int value = ParseInt(texts.entry[TSimulationParams::kSplitX + axis]);
             if (value < 1 || value > 100)
                 value = 1;
             *splits[axis] = value;
         }
 
-        wxString ambientText = texts.entry[TSimulationParams::kAmbient];
-        ToPointDecimal(ambientText);
-        model.ambient = ToDouble(ambientText);
+        model.ambient = ReadNumber(texts.entry[TSimulationParams::kAmbient], this);
         Invalidate(true);
     }
     dialog->Destroy();
