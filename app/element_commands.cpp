@@ -1,7 +1,7 @@
 // The canvas's element commands (new, copy, delete, modify, align, remove small distances), the
-// element dialog they open, and the update-UI handlers that enable every command the canvas
-// serves. While the simulator runs nothing may change the model; without elements only
-// "New element" of the element commands makes sense.
+// element dialog they open, and the update-UI handlers that enable the edit, simulation and
+// settings commands. While the simulator runs nothing may change the model; without elements
+// only "New element" of the element commands makes sense.
 #include "vx_window.h"
 
 #include <wx/process.h>
@@ -143,9 +143,4 @@ void vxWindow::OnUpdateLoadResults(wxUpdateUIEvent& event)
 void vxWindow::OnUpdateResultCommand(wxUpdateUIEvent& event)
 {
     event.Enable(model.results.GetValueCount() != 0 && process == nullptr);
-}
-
-void vxWindow::OnUpdateViewOptions(wxUpdateUIEvent& event)
-{
-    event.Enable(true);
 }

@@ -96,6 +96,11 @@ void vxWindow::OnViewOptions(wxCommandEvent& /*event*/)
     Refresh();
 }
 
+void vxWindow::OnUpdateViewOptions(wxUpdateUIEvent& event)
+{
+    event.Enable(true);
+}
+
 void vxWindow::OnOpenGL(wxCommandEvent& /*event*/)
 {
     // Pan and zoom stay as they are, so the OpenGL view comes back as it was left.

@@ -95,9 +95,11 @@ public:
     void OnUpdateViewTop(wxUpdateUIEvent& event);
     void OnUpdateElementTable(wxUpdateUIEvent& event);
     void OnUpdateShowGrid(wxUpdateUIEvent& event);
+    void OnUpdateViewOptions(wxUpdateUIEvent& event);
 
     // Element commands and their dialog, the align and small-distance commands, and the
-    // update-UI handlers that enable every command the canvas serves (app/element_commands.cpp).
+    // update-UI handlers of the edit, simulation and settings commands
+    // (app/element_commands.cpp).
     // EditElement shows the element dialog on the element and returns its result; the caller
     // rebuilds the model.
     int EditElement(TLayer* element);
@@ -112,7 +114,6 @@ public:
     void OnUpdateElementCommand(wxUpdateUIEvent& event);
     void OnUpdateLoadResults(wxUpdateUIEvent& event);
     void OnUpdateResultCommand(wxUpdateUIEvent& event);
-    void OnUpdateViewOptions(wxUpdateUIEvent& event);
 
     // OpenGL view (app/canvas_gl.cpp, app/render.cpp, app/view_commands.cpp). The GL calls
     // need the canvas's context current; InitGL runs once per canvas, on the first frame or
