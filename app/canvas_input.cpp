@@ -29,15 +29,6 @@ const int kHoverDelayMs = 50;
 const int kCheckBoxLeft = 5;
 const int kCheckBoxRight = 15;
 
-// The separator handed to the drawing steps: the first character of the user's separator as a
-// char; one that is not a single-byte character leaves the point.
-char SeparatorChar(const wxString& decimalSep)
-{
-    if (decimalSep.empty() || !decimalSep[0].IsAscii())
-        return '.';
-    return static_cast<char>(decimalSep[0].GetValue());
-}
-
 bool AnimationRuns(const vxWindow& canvas)
 {
     return canvas.animTimer.IsRunning();
@@ -61,7 +52,7 @@ int TableRowAt(vxWindow& canvas, int mouseY)
 {
     wxClientDC dc(&canvas);
     int top = 0;
-    return canvas.model.DrawTable(&dc, 0, &top, mouseY, SeparatorChar(canvas.decimalSep), true);
+    return canvas.model.DrawTable(&dc, 0, &top, mouseY, canvas.SeparatorChar(), true);
 }
 
 void ShowStatusText(const wxString& text)

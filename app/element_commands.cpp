@@ -1,12 +1,14 @@
-// The canvas's element commands (new, copy, delete, modify), the element dialog they open, and
-// the update-UI handlers that enable every command the canvas serves. While the simulator runs
-// nothing may change the model; without elements only "New element" of the element commands
-// makes sense.
+// The canvas's element commands (new, copy, delete, modify, align, remove small distances), the
+// element dialog they open, and the update-UI handlers that enable the edit, simulation and
+// settings commands. While the simulator runs nothing may change the model; without elements
+// only "New element" of the element commands makes sense.
 #include "vx_window.h"
 
 #include <wx/process.h>
 
+#include "dialogs/align_dialog.h"
 #include "dialogs/dialog_text.h"
+#include "dialogs/distance_dialog.h"
 #include "dialogs/element_dialog.h"
 #include "dialogs/selection_dialog.h"
 
@@ -97,6 +99,26 @@ void vxWindow::OnModifyElement(wxCommandEvent& /*event*/)
     picked = -1;
 }
 
+void vxWindow::OnAlignElement(wxCommandEvent& /*event*/)
+{
+    auto* dialog = new AlignDlg(DialogParent(this), wxID_ANY, &model, picked);
+    dialog->SetTitle(_("Align elements"));
+    const int result = dialog->ShowModal();
+    dialog->Destroy();
+    if (result == wxID_OK)
+        Invalidate(true);
+    picked = -1;
+}
+
+void vxWindow::OnCheckDistances(wxCommandEvent& /*event*/)
+{
+    auto* dialog = new VxDistanceDlg(DialogParent(this), wxID_ANY, &model);
+    const int result = dialog->ShowModal();
+    dialog->Destroy();
+    if (result == wxID_OK)
+        Invalidate(true);
+}
+
 void vxWindow::OnUpdateCopy(wxUpdateUIEvent& event)
 {
     event.Enable(true);
@@ -121,9 +143,4 @@ void vxWindow::OnUpdateLoadResults(wxUpdateUIEvent& event)
 void vxWindow::OnUpdateResultCommand(wxUpdateUIEvent& event)
 {
     event.Enable(model.results.GetValueCount() != 0 && process == nullptr);
-}
-
-void vxWindow::OnUpdateViewOptions(wxUpdateUIEvent& event)
-{
-    event.Enable(true);
 }

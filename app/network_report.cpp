@@ -7,6 +7,7 @@
 #include <wx/string.h>
 #include <wx/utils.h>
 
+#include "display_text.h"
 #include "model.h"
 #include "prompts.h"
 
@@ -23,7 +24,7 @@ wxString ElementLabel(const TModel& model, const TLayer* e)
 {
     if (e->name.empty())
         return wxString::Format(_("no. %i"), model.IndexOf(e, true) + 1);
-    return "\"" + wxString(e->name.c_str(), wxConvLibc) + "\"";
+    return "\"" + vxplatform::DisplayText(e->name) + "\"";
 }
 
 wxString FindingText(const TModel& model, const TNetworkFinding& f)

@@ -19,24 +19,9 @@
 #include "off_screen.h"
 #include "vexal_app.h"
 
-namespace
-{
-
-// The separator handed to the drawing steps: the first character of the user's separator as a
-// char. A separator that is not a single-byte character cannot be passed on; numbers then keep
-// the point.
-char SeparatorChar(const wxString& decimalSep)
-{
-    if (decimalSep.empty() || !decimalSep[0].IsAscii())
-        return '.';
-    return static_cast<char>(decimalSep[0].GetValue());
-}
-
-} // namespace
-
 void vxWindow::Render(wxDC* dc, int width, int height, bool printing)
 {
-    const char separator = SeparatorChar(decimalSep);
+    const char separator = SeparatorChar();
 
     if (printing)
     {
@@ -114,7 +99,7 @@ bool vxWindow::DrawGLFrame()
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     model.MeshAndCheck();
 
-    const char separator = SeparatorChar(decimalSep);
+    const char separator = SeparatorChar();
     SetupProjection(false);
     model.GLCentreAndScale();
     model.GLDrawLegend(glListBase, separator);
@@ -266,7 +251,7 @@ void vxWindow::OnCopy(wxCommandEvent& /*event*/)
     }
     else
     {
-        const char separator = SeparatorChar(decimalSep);
+        const char separator = SeparatorChar();
         // The same steps as the screen, but the legend takes its room before the axis cross.
         recorded = vxplatform::RecordClipboardPicture(
             size,

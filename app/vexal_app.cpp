@@ -15,6 +15,7 @@
 #include "main_frame.h"
 #include "prompts.h"
 #include "vexal_resources.h"
+#include "vx_window.h"
 
 wxIMPLEMENT_APP_NO_MAIN(Vexal);
 
@@ -109,10 +110,7 @@ bool Vexal::OnInit()
         }
         if (last == "/reset")
         {
-            auto config =
-                std::make_unique<wxConfig>("Vexal 2", wxEmptyString, wxEmptyString, wxEmptyString,
-                                           wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE);
-            config->DeleteAll();
+            vxWindow::OpenSettings()->DeleteAll();
             return true;
         }
     }

@@ -1,6 +1,10 @@
-// The canvas's view commands: the four view presets and the element-table and element-grid
-// switches, with the update-UI handlers that check them. None of them changes the document.
+// The canvas's view commands: the four view presets, the element-table and element-grid
+// switches with the update-UI handlers that check them, and the view options. None of them
+// changes the document.
 #include "vx_window.h"
+
+#include "dialogs/dialog_text.h"
+#include "dialogs/view_dialog.h"
 
 namespace
 {
@@ -81,6 +85,20 @@ void vxWindow::OnUpdateShowGrid(wxUpdateUIEvent& event)
 {
     event.Enable(true);
     event.Check(model.showGrid);
+}
+
+void vxWindow::OnViewOptions(wxCommandEvent& /*event*/)
+{
+    auto* dialog = new VxViewDlg(DialogParent(this), wxID_ANY, &model);
+    // OK has written the model already; either way the views show the values now in force.
+    dialog->ShowModal();
+    dialog->Destroy();
+    Refresh();
+}
+
+void vxWindow::OnUpdateViewOptions(wxUpdateUIEvent& event)
+{
+    event.Enable(true);
 }
 
 void vxWindow::OnOpenGL(wxCommandEvent& /*event*/)

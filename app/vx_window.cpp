@@ -19,15 +19,6 @@
 namespace
 {
 
-// A configuration object for the user's settings under "Vexal 2". On this platform the default
-// back end is a file: the local file holds the user's settings, the global one (read only) the
-// fall-backs an administrator may provide.
-std::unique_ptr<wxConfigBase> OpenSettings()
-{
-    return std::make_unique<wxConfig>("Vexal 2", wxEmptyString, wxEmptyString, wxEmptyString,
-                                      wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE);
-}
-
 // The frame's size at the very first start, when no rectangle has been stored yet.
 const wxSize kFirstFrameSize(1000, 700);
 
@@ -71,7 +62,9 @@ wxBEGIN_EVENT_TABLE(vxWindow, wxGLCanvas)
     EVT_UPDATE_UI(XRCID("IDS_LAYERTABLE"),  vxWindow::OnUpdateElementTable)
     EVT_MENU(XRCID("IDS_SHOWGRID"),         vxWindow::OnShowGrid)
     EVT_UPDATE_UI(XRCID("IDS_SHOWGRID"),    vxWindow::OnUpdateShowGrid)
-    // Element commands, and the enabling of every command the canvas serves
+    EVT_MENU(XRCID("IDS_VIEWOPTS"),         vxWindow::OnViewOptions)
+    EVT_UPDATE_UI(XRCID("IDS_VIEWOPTS"),    vxWindow::OnUpdateViewOptions)
+    // Element commands, and the enabling of the edit, simulation and settings commands
     EVT_UPDATE_UI(wxID_COPY,                vxWindow::OnUpdateCopy)
     EVT_MENU(XRCID("IDS_ADDLAYER"),         vxWindow::OnNewElement)
     EVT_UPDATE_UI(XRCID("IDS_ADDLAYER"),    vxWindow::OnUpdateIdle)
@@ -87,7 +80,6 @@ wxBEGIN_EVENT_TABLE(vxWindow, wxGLCanvas)
     EVT_UPDATE_UI(XRCID("IDS_CHECKDIST"),   vxWindow::OnUpdateElementCommand)
     EVT_UPDATE_UI(XRCID("IDS_PARAMETER"),   vxWindow::OnUpdateIdle)
     EVT_UPDATE_UI(XRCID("IDS_OPTIONS"),     vxWindow::OnUpdateIdle)
-    EVT_UPDATE_UI(XRCID("IDS_VIEWOPTS"),    vxWindow::OnUpdateViewOptions)
     EVT_UPDATE_UI(XRCID("IDS_NETZLISTE"),   vxWindow::OnUpdateElementCommand)
     EVT_UPDATE_UI(XRCID("IDS_READDATA"),    vxWindow::OnUpdateLoadResults)
     EVT_UPDATE_UI(XRCID("IDS_SELTIME"),     vxWindow::OnUpdateResultCommand)
@@ -96,7 +88,7 @@ wxBEGIN_EVENT_TABLE(vxWindow, wxGLCanvas)
     EVT_ERASE_BACKGROUND(vxWindow::OnEraseBackground)
     EVT_MENU(XRCID("IDS_OPENGL"),           vxWindow::OnOpenGL)
     EVT_UPDATE_UI(XRCID("IDS_OPENGL"),      vxWindow::OnUpdateOpenGL)
-    // Keyboard, mouse, focus and hover; the view options
+    // Keyboard, mouse, focus and hover
     EVT_TIMER(kHoverTimerId,                vxWindow::OnHoverTimer)
     EVT_KEY_DOWN(                           vxWindow::OnKeyDown)
     EVT_LEFT_UP(                            vxWindow::OnLeftUp)
@@ -108,7 +100,6 @@ wxBEGIN_EVENT_TABLE(vxWindow, wxGLCanvas)
     EVT_LEAVE_WINDOW(                       vxWindow::OnMouseMove)
     EVT_KILL_FOCUS(                         vxWindow::OnKillFocus)
     EVT_MOUSE_CAPTURE_LOST(                 vxWindow::OnMouseCaptureLost)
-    EVT_MENU(XRCID("IDS_VIEWOPTS"),         vxWindow::OnViewOptions)
     // Simulation run, results over time and the simulator settings
     EVT_END_PROCESS(kSimulatorProcessId,    vxWindow::OnProcessEnd)
     EVT_TIMER(kAnimationTimerId,            vxWindow::OnAnimationTimer)
@@ -120,6 +111,14 @@ wxBEGIN_EVENT_TABLE(vxWindow, wxGLCanvas)
     EVT_MENU(XRCID("IDS_OPTIONS"),          vxWindow::OnOptions)
 wxEND_EVENT_TABLE()
 // clang-format on
+
+// On this platform the default back end is a file: the local file holds the user's settings,
+// the global one (read only) the fall-backs an administrator may provide.
+std::unique_ptr<wxConfigBase> vxWindow::OpenSettings()
+{
+    return std::make_unique<wxConfig>("Vexal 2", wxEmptyString, wxEmptyString, wxEmptyString,
+                                      wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE);
+}
 
 vxWindow::vxWindow(wxWindow* parent, wxWindowID id, const wxString* /*docName*/,
                    const wxString* programDir)
@@ -164,11 +163,7 @@ void vxWindow::LoadSettings(wxFileHistory* history)
     config->Read("/SpiceOptions/LTSpiceRawFile", &type.ltSpiceRawFile, false);
     config->Read("/SpiceOptions/Spice2Syntax", &type.spice2Syntax, false);
     config->Read("/SpiceOptions/Options", &settings.options, wxString("TRTOL=7 KLU"));
-
-    wxString pointOptions = settings.options;
-    ToPointDecimal(pointOptions);
-    const wxScopedCharBuffer narrow = pointOptions.mb_str(wxConvLibc);
-    model.options = narrow.data() ? narrow.data() : "";
+    CopyOptionsToModel();
 
     config->Read("/SimulatorOptions/IgnorSize", model.GridTolerance(), 0.001);
     config->Read("/SpicePfad", &settings.spicePath, wxString("ngspice"));
@@ -224,10 +219,26 @@ void vxWindow::SaveSettings(wxFileHistory* history)
     config->Flush();
 }
 
+void vxWindow::CopyOptionsToModel()
+{
+    wxString pointOptions = settings.options;
+    ToPointDecimal(pointOptions);
+    const wxScopedCharBuffer narrow = pointOptions.mb_str(wxConvLibc);
+    model.options = narrow.data() ? narrow.data() : "";
+}
+
 wxChar vxWindow::DecimalChar() const
 {
     // A platform that reports no separator leaves numbers with the point.
     return decimalSep.empty() ? wxChar('.') : static_cast<wxChar>(decimalSep[0].GetValue());
+}
+
+char vxWindow::SeparatorChar() const
+{
+    // A separator that is not a single-byte character cannot be passed on; numbers then keep
+    // the point.
+    const wxUniChar separator = DecimalChar();
+    return separator.IsAscii() ? static_cast<char>(separator.GetValue()) : '.';
 }
 
 void vxWindow::ToPointDecimal(wxString& text) const

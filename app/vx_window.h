@@ -13,6 +13,7 @@
 #include "model.h"
 #include "spice_settings.h"
 
+class wxConfigBase;
 class wxFileHistory;
 class wxMenu;
 class wxProcess;
@@ -46,10 +47,16 @@ public:
     // state, the simulator settings, the grid tolerance and the element-table switch.
     void LoadSettings(wxFileHistory* history);
     void SaveSettings(wxFileHistory* history);
+    // The configuration object that holds those settings; the "/reset" switch deletes all it
+    // holds.
+    static std::unique_ptr<wxConfigBase> OpenSettings();
 
     // Every user decimal separator becomes '.', and back; the whole text is changed.
     void ToPointDecimal(wxString& text) const;
     void ToLocaleDecimal(wxString& text) const;
+    // The separator handed to the drawing steps, which take a char: the first character of the
+    // user's separator, or '.' when that is not a single-byte character.
+    char SeparatorChar() const;
 
     // False (with a message) while the simulator runs; otherwise drops the loaded results.
     bool CanChangeDocument();
@@ -79,24 +86,28 @@ public:
     // The 2-D view as SVG and bitmap on the clipboard; in OpenGL mode the GL frame as a bitmap.
     void OnCopy(wxCommandEvent& event);
 
-    // View presets and the table and grid switches (app/view_commands.cpp).
+    // View presets, the table and grid switches and the view options dialog (view clips and
+    // colour-scale maximum) (app/view_commands.cpp).
     void OnView3D(wxCommandEvent& event);
     void OnViewFront(wxCommandEvent& event);
     void OnViewSide(wxCommandEvent& event);
     void OnViewTop(wxCommandEvent& event);
     void OnElementTable(wxCommandEvent& event);
     void OnShowGrid(wxCommandEvent& event);
+    void OnViewOptions(wxCommandEvent& event);
     void OnUpdateView3D(wxUpdateUIEvent& event);
     void OnUpdateViewFront(wxUpdateUIEvent& event);
     void OnUpdateViewSide(wxUpdateUIEvent& event);
     void OnUpdateViewTop(wxUpdateUIEvent& event);
     void OnUpdateElementTable(wxUpdateUIEvent& event);
     void OnUpdateShowGrid(wxUpdateUIEvent& event);
+    void OnUpdateViewOptions(wxUpdateUIEvent& event);
 
     // Element commands and their dialog, the align and small-distance commands, and the
-    // update-UI handlers that enable every command the canvas serves (app/element_commands.cpp,
-    // app/dialogs/). EditElement shows the element dialog on the element and returns its result;
-    // the caller rebuilds the model.
+    // update-UI handlers of the edit, simulation and settings commands
+    // (app/element_commands.cpp).
+    // EditElement shows the element dialog on the element and returns its result; the caller
+    // rebuilds the model.
     int EditElement(TLayer* element);
     void OnNewElement(wxCommandEvent& event);
     void OnCopyElement(wxCommandEvent& event);
@@ -109,7 +120,6 @@ public:
     void OnUpdateElementCommand(wxUpdateUIEvent& event);
     void OnUpdateLoadResults(wxUpdateUIEvent& event);
     void OnUpdateResultCommand(wxUpdateUIEvent& event);
-    void OnUpdateViewOptions(wxUpdateUIEvent& event);
 
     // OpenGL view (app/canvas_gl.cpp, app/render.cpp, app/view_commands.cpp). The GL calls
     // need the canvas's context current; InitGL runs once per canvas, on the first frame or
@@ -164,9 +174,6 @@ public:
         showPopupMenu;
     static std::function<int(vxWindow& canvas, TLayer* element)> editElementFromTable;
 
-    // View options dialog (app/dialogs/view_dialog.cpp): view clips and colour-scale maximum.
-    void OnViewOptions(wxCommandEvent& event);
-
     // Simulation run and results over time (app/simulation.cpp): the netlist beside the
     // document, the simulator started as a process of its own, the results read when it ends,
     // time points chosen, stepped and animated.
@@ -191,7 +198,7 @@ public:
     // The document path with its extension replaced by extension; false (with a message) for
     // a document without a name.
     bool GetDataFileName(wxString& out, const wxString& extension);
-    // The simulator settings and the simulation parameters (app/dialogs/).
+    // The simulator settings and the simulation parameters (app/simulation_settings.cpp).
     void OnOptions(wxCommandEvent& event);
     void OnParameters(wxCommandEvent& event);
 
@@ -221,6 +228,8 @@ public:
     double zoom = 1.0;
 
 private:
+    // The options line of the settings, with '.' decimals, becomes the model's ".options" text.
+    void CopyOptionsToModel();
     wxChar DecimalChar() const;
 
     wxDECLARE_EVENT_TABLE();

@@ -9,7 +9,6 @@
 #include "model.h"
 #include "prompts.h"
 #include "selection_dialog.h"
-#include "vx_window.h"
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(AlignDlg, wxDialog)
@@ -89,20 +88,14 @@ bool InModel(const TModel* model, const TLayer* element)
 {
     return element != nullptr && model->IndexOf(element, false) != -1;
 }
-
-void CheckRadio(wxWindow* dialog, const char* name)
-{
-    if (auto* radio = wxDynamicCast(dialog->FindWindow(XRCID(name)), wxRadioButton))
-        radio->SetValue(true);
-}
 } // namespace
 
 AlignDlg::AlignDlg(wxWindow* parent, wxWindowID /*id*/, TModel* model, int picked) : m_model(model)
 {
-    if (!wxXmlResource::Get()->LoadDialog(this, parent, "dlgAlign"))
-        wxFAIL_MSG("the resources lack \"dlgAlign\"");
-    m_alignName = wxDynamicCast(FindWindow(XRCID("ID_ALIGNLAYER")), wxTextCtrl);
-    m_referenceName = wxDynamicCast(FindWindow(XRCID("ID_REFLAYER")), wxTextCtrl);
+    const bool loaded = wxXmlResource::Get()->LoadDialog(this, parent, "dlgAlign");
+    wxCHECK_RET(loaded, "the resources lack \"dlgAlign\"");
+    m_alignName = XRCCTRL(*this, "ID_ALIGNLAYER", wxTextCtrl);
+    m_referenceName = XRCCTRL(*this, "ID_REFLAYER", wxTextCtrl);
 
     // One element takes at most one role, the align role first; later elements of the same name
     // replace earlier ones.
@@ -131,9 +124,9 @@ AlignDlg::AlignDlg(wxWindow* parent, wxWindowID /*id*/, TModel* model, int picke
         m_alignName->SetValue(lastAlignName);
     }
 
-    CheckRadio(this, "ID_XKEEP");
-    CheckRadio(this, "ID_YKEEP");
-    CheckRadio(this, "ID_ZKEEP");
+    XRCCTRL(*this, "ID_XKEEP", wxRadioButton)->SetValue(true);
+    XRCCTRL(*this, "ID_YKEEP", wxRadioButton)->SetValue(true);
+    XRCCTRL(*this, "ID_ZKEEP", wxRadioButton)->SetValue(true);
 }
 
 AlignDlg::~AlignDlg() = default;
@@ -233,15 +226,4 @@ void AlignDlg::OnOK(wxCommandEvent& /*event*/)
         }
     }
     EndModal(wxID_OK);
-}
-
-void vxWindow::OnAlignElement(wxCommandEvent& /*event*/)
-{
-    auto* dialog = new AlignDlg(DialogParent(this), wxID_ANY, &model, picked);
-    dialog->SetTitle(_("Align elements"));
-    const int result = dialog->ShowModal();
-    dialog->Destroy();
-    if (result == wxID_OK)
-        Invalidate(true);
-    picked = -1;
 }

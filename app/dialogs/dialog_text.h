@@ -16,7 +16,8 @@ class wxWindow;
 std::string StoredText(const wxString& shown);
 
 /// The number at the start of a text as atof reads it: white space skipped, then the longest
-/// decimal number (sign, digits, '.', exponent); 0 when there is none.
+/// decimal number (sign, digits, '.', exponent); 0 when there is none. Unlike the C library's
+/// atof it takes no hexadecimal number, "inf" or "nan", and it does not depend on the locale.
 double ParseDouble(const std::string& text);
 /// The same; false, with value unchanged, when the text does not start with a number.
 bool ParseLeadingDouble(const std::string& text, double& value);

@@ -10,7 +10,6 @@
 #include "display_text.h"
 #include "model.h"
 #include "prompts.h"
-#include "vx_window.h"
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(VxDistanceDlg, wxDialog)
@@ -55,11 +54,11 @@ wxString PairMessage(const TModel& model, int i, int j, int mask)
 
 VxDistanceDlg::VxDistanceDlg(wxWindow* parent, int /*id*/, TModel* model) : m_model(model)
 {
-    if (!wxXmlResource::Get()->LoadDialog(this, parent, "dlgDistances"))
-        wxFAIL_MSG("the resources lack \"dlgDistances\"");
-    m_limit[0] = wxDynamicCast(FindWindow(XRCID("IDS_X")), wxTextCtrl);
-    m_limit[1] = wxDynamicCast(FindWindow(XRCID("IDS_Y")), wxTextCtrl);
-    m_limit[2] = wxDynamicCast(FindWindow(XRCID("IDS_Z")), wxTextCtrl);
+    const bool loaded = wxXmlResource::Get()->LoadDialog(this, parent, "dlgDistances");
+    wxCHECK_RET(loaded, "the resources lack \"dlgDistances\"");
+    m_limit[0] = XRCCTRL(*this, "IDS_X", wxTextCtrl);
+    m_limit[1] = XRCCTRL(*this, "IDS_Y", wxTextCtrl);
+    m_limit[2] = XRCCTRL(*this, "IDS_Z", wxTextCtrl);
 
     const vxWindow* canvas = CanvasOf(parent);
     for (int axis = 0; axis < 3; ++axis)
@@ -111,13 +110,4 @@ void VxDistanceDlg::OnOK(wxCommandEvent& /*event*/)
         }
     }
     EndModal(moved ? wxID_OK : wxID_CANCEL);
-}
-
-void vxWindow::OnCheckDistances(wxCommandEvent& /*event*/)
-{
-    auto* dialog = new VxDistanceDlg(DialogParent(this), wxID_ANY, &model);
-    const int result = dialog->ShowModal();
-    dialog->Destroy();
-    if (result == wxID_OK)
-        Invalidate(true);
 }

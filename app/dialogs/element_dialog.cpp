@@ -11,7 +11,6 @@
 #include "material_dialog.h"
 #include "model.h"
 #include "prompts.h"
-#include "vx_window.h"
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(TElementDlg, wxDialog)
@@ -24,11 +23,6 @@ namespace
 {
 // Longer names are cut to this many characters.
 const size_t kMaxNameLength = 49;
-
-wxTextCtrl* FindText(wxWindow* dialog, const char* name)
-{
-    return wxDynamicCast(dialog->FindWindow(wxXmlResource::GetXRCID(name)), wxTextCtrl);
-}
 
 // A dimension or material value the model can work with.
 bool IsPositive(double value)
@@ -55,27 +49,27 @@ TElementDlg::TElementDlg(wxWindow* parent, wxWindowID /*id*/, TLayer* element,
                          const wxString& materialPath, const wxString& appDir)
     : m_element(element), m_materialPath(materialPath), m_appDir(appDir)
 {
-    if (!wxXmlResource::Get()->LoadDialog(this, parent, "dlgLayer"))
-        wxFAIL_MSG("the resources lack \"dlgLayer\"");
+    const bool loaded = wxXmlResource::Get()->LoadDialog(this, parent, "dlgLayer");
+    wxCHECK_RET(loaded, "the resources lack \"dlgLayer\"");
     SetTitle(_("Modify element"));
 
-    m_name = FindText(this, "IDC_EDIT1");
-    m_position[0] = FindText(this, "IDC_EDIT2");
-    m_position[1] = FindText(this, "IDC_EDIT3");
-    m_position[2] = FindText(this, "IDC_EDIT4");
-    m_dimensions[0] = FindText(this, "IDC_EDIT5");
-    m_dimensions[1] = FindText(this, "IDC_EDIT6");
-    m_dimensions[2] = FindText(this, "IDC_EDIT7");
-    m_conductivity = FindText(this, "IDC_EDIT8");
-    m_heatCapacity = FindText(this, "IDC_EDIT9");
-    m_density = FindText(this, "IDC_EDIT10");
-    m_power = FindText(this, "IDC_EDIT11");
-    m_count[0] = FindText(this, "ID_ANZX");
-    m_count[1] = FindText(this, "ID_ANZY");
-    m_count[2] = FindText(this, "ID_ANZZ");
-    m_distance[0] = FindText(this, "ID_DISTX");
-    m_distance[1] = FindText(this, "ID_DISTY");
-    m_distance[2] = FindText(this, "ID_DISTZ");
+    m_name = XRCCTRL(*this, "IDC_EDIT1", wxTextCtrl);
+    m_position[0] = XRCCTRL(*this, "IDC_EDIT2", wxTextCtrl);
+    m_position[1] = XRCCTRL(*this, "IDC_EDIT3", wxTextCtrl);
+    m_position[2] = XRCCTRL(*this, "IDC_EDIT4", wxTextCtrl);
+    m_dimensions[0] = XRCCTRL(*this, "IDC_EDIT5", wxTextCtrl);
+    m_dimensions[1] = XRCCTRL(*this, "IDC_EDIT6", wxTextCtrl);
+    m_dimensions[2] = XRCCTRL(*this, "IDC_EDIT7", wxTextCtrl);
+    m_conductivity = XRCCTRL(*this, "IDC_EDIT8", wxTextCtrl);
+    m_heatCapacity = XRCCTRL(*this, "IDC_EDIT9", wxTextCtrl);
+    m_density = XRCCTRL(*this, "IDC_EDIT10", wxTextCtrl);
+    m_power = XRCCTRL(*this, "IDC_EDIT11", wxTextCtrl);
+    m_count[0] = XRCCTRL(*this, "ID_ANZX", wxTextCtrl);
+    m_count[1] = XRCCTRL(*this, "ID_ANZY", wxTextCtrl);
+    m_count[2] = XRCCTRL(*this, "ID_ANZZ", wxTextCtrl);
+    m_distance[0] = XRCCTRL(*this, "ID_DISTX", wxTextCtrl);
+    m_distance[1] = XRCCTRL(*this, "ID_DISTY", wxTextCtrl);
+    m_distance[2] = XRCCTRL(*this, "ID_DISTZ", wxTextCtrl);
 
     const vxWindow* canvas = CanvasOf(parent);
     m_name->SetValue(vxplatform::DisplayText(element->name));

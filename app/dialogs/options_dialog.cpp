@@ -1,16 +1,12 @@
 #include "options_dialog.h"
 
-#include <cstdlib>
-
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/filedlg.h>
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
-#include "dialog_text.h"
 #include "prompts.h"
-#include "vx_window.h"
 
 // clang-format off
 // The two ngspice types ask for the KLU sparse solver, which keeps large grids fast.
@@ -32,43 +28,40 @@ wxBEGIN_EVENT_TABLE(VxOptDlg, wxDialog)
 wxEND_EVENT_TABLE()
 // clang-format on
 
-VxOptDlg::VxOptDlg(wxWindow* parent, int /*id*/, TSpiceSettings* edited) : settings(edited)
+VxOptDlg::VxOptDlg(wxWindow* parent, int /*id*/, TSpiceSettings* edited) : m_settings(edited)
 {
-    if (!wxXmlResource::Get()->LoadDialog(this, parent, "dlgOptions"))
-    {
-        wxFAIL_MSG("the resource dialog dlgOptions is missing");
-        return;
-    }
-    spicePath = XRCCTRL(*this, "IDE_SPICEPFAD", wxTextCtrl);
-    materialPath = XRCCTRL(*this, "IDE_MATPFAD", wxTextCtrl);
-    tolerance = XRCCTRL(*this, "IDS_IGNORSIZE", wxTextCtrl);
-    options = XRCCTRL(*this, "IDS_SPICEOPTIONS", wxTextCtrl);
-    batchMode = XRCCTRL(*this, "IDS_BATCHMODE", wxCheckBox);
-    outFile = XRCCTRL(*this, "IDS_OUTFILE", wxCheckBox);
-    rawFile = XRCCTRL(*this, "IDS_RAWFILE", wxCheckBox);
-    ltSpiceRawFile = XRCCTRL(*this, "IDS_LTSPICE_RAW", wxCheckBox);
-    spice2Syntax = XRCCTRL(*this, "IDS_SPICE2SYNTAX", wxCheckBox);
-    spiceType = XRCCTRL(*this, "IDS_SPICETYPE", wxChoice);
+    const bool loaded = wxXmlResource::Get()->LoadDialog(this, parent, "dlgOptions");
+    wxCHECK_RET(loaded, "the resources lack \"dlgOptions\"");
+    m_spicePath = XRCCTRL(*this, "IDE_SPICEPFAD", wxTextCtrl);
+    m_materialPath = XRCCTRL(*this, "IDE_MATPFAD", wxTextCtrl);
+    m_tolerance = XRCCTRL(*this, "IDS_IGNORSIZE", wxTextCtrl);
+    m_options = XRCCTRL(*this, "IDS_SPICEOPTIONS", wxTextCtrl);
+    m_batchMode = XRCCTRL(*this, "IDS_BATCHMODE", wxCheckBox);
+    m_outFile = XRCCTRL(*this, "IDS_OUTFILE", wxCheckBox);
+    m_rawFile = XRCCTRL(*this, "IDS_RAWFILE", wxCheckBox);
+    m_ltSpiceRawFile = XRCCTRL(*this, "IDS_LTSPICE_RAW", wxCheckBox);
+    m_spice2Syntax = XRCCTRL(*this, "IDS_SPICE2SYNTAX", wxCheckBox);
+    m_spiceType = XRCCTRL(*this, "IDS_SPICETYPE", wxChoice);
 
-    for (int i = 0; i < typeCount; ++i)
-        spiceType->Append(SpiceTypeTable[i].name);
+    for (int i = 0; i < m_typeCount; ++i)
+        m_spiceType->Append(SpiceTypeTable[i].name);
     // A stored index that the dialog does not offer (an old or edited settings file) shows as
     // "(User select)" with the stored flags, so that nothing changes until the user chooses.
-    const int index = settings->typeIndex;
-    spiceType->SetSelection(index >= 0 && index < typeCount ? index : 0);
+    const int index = m_settings->typeIndex;
+    m_spiceType->SetSelection(index >= 0 && index < m_typeCount ? index : 0);
 
-    spicePath->ChangeValue(settings->spicePath);
-    materialPath->ChangeValue(settings->materialPath);
-    batchMode->SetValue(settings->type.batchMode);
-    outFile->SetValue(settings->type.outFile);
-    rawFile->SetValue(settings->type.spice3RawFile);
-    ltSpiceRawFile->SetValue(settings->type.ltSpiceRawFile);
-    spice2Syntax->SetValue(settings->type.spice2Syntax);
-    tolerance->ChangeValue(settings->toleranceText);
-    options->ChangeValue(settings->options);
+    m_spicePath->ChangeValue(m_settings->spicePath);
+    m_materialPath->ChangeValue(m_settings->materialPath);
+    m_batchMode->SetValue(m_settings->type.batchMode);
+    m_outFile->SetValue(m_settings->type.outFile);
+    m_rawFile->SetValue(m_settings->type.spice3RawFile);
+    m_ltSpiceRawFile->SetValue(m_settings->type.ltSpiceRawFile);
+    m_spice2Syntax->SetValue(m_settings->type.spice2Syntax);
+    m_tolerance->ChangeValue(m_settings->toleranceText);
+    m_options->ChangeValue(m_settings->options);
 
     EnableOptions();
-    spicePath->SetFocus();
+    m_spicePath->SetFocus();
     Fit();
 }
 
@@ -76,30 +69,30 @@ VxOptDlg::~VxOptDlg() = default;
 
 void VxOptDlg::EnableOptions()
 {
-    const bool userSelect = spiceType->GetSelection() == 0;
-    batchMode->Enable(userSelect);
-    outFile->Enable(userSelect);
-    rawFile->Enable(userSelect);
-    ltSpiceRawFile->Enable(userSelect);
-    spice2Syntax->Enable(userSelect);
-    options->Enable(userSelect);
+    const bool userSelect = m_spiceType->GetSelection() == 0;
+    m_batchMode->Enable(userSelect);
+    m_outFile->Enable(userSelect);
+    m_rawFile->Enable(userSelect);
+    m_ltSpiceRawFile->Enable(userSelect);
+    m_spice2Syntax->Enable(userSelect);
+    m_options->Enable(userSelect);
 }
 
 void VxOptDlg::OnSpiceType(wxCommandEvent& /*event*/)
 {
-    const int selection = spiceType->GetSelection();
+    const int selection = m_spiceType->GetSelection();
     if (selection > 0 && selection < kSpiceTypeCount)
     {
         const TSpiceType& row = SpiceTypeTable[selection];
-        batchMode->SetValue(row.batchMode);
-        outFile->SetValue(row.outFile);
-        rawFile->SetValue(row.spice3RawFile);
-        ltSpiceRawFile->SetValue(row.ltSpiceRawFile);
-        spice2Syntax->SetValue(row.spice2Syntax);
-        options->ChangeValue(row.options);
+        m_batchMode->SetValue(row.batchMode);
+        m_outFile->SetValue(row.outFile);
+        m_rawFile->SetValue(row.spice3RawFile);
+        m_ltSpiceRawFile->SetValue(row.ltSpiceRawFile);
+        m_spice2Syntax->SetValue(row.spice2Syntax);
+        m_options->ChangeValue(row.options);
     }
     else if (selection == 0)
-        options->ChangeValue(settings->options);
+        m_options->ChangeValue(m_settings->options);
     EnableOptions();
 }
 
@@ -110,7 +103,7 @@ void VxOptDlg::OnBrowseSpice(wxCommandEvent& /*event*/)
         _("Search SPICE"), wxEmptyString, wxEmptyString, wxEmptyString,
         wxFileSelectorDefaultWildcardStr, wxFD_OPEN | wxFD_FILE_MUST_EXIST, this);
     if (!path.empty())
-        spicePath->ChangeValue(path);
+        m_spicePath->ChangeValue(path);
 }
 
 void VxOptDlg::OnBrowseMaterials(wxCommandEvent& /*event*/)
@@ -119,50 +112,20 @@ void VxOptDlg::OnBrowseMaterials(wxCommandEvent& /*event*/)
         vxplatform::vxFileSelector(_("Search material property file"), wxEmptyString, "vexal.txt",
                                    "txt", "*.txt", wxFD_OPEN | wxFD_FILE_MUST_EXIST, this);
     if (!path.empty())
-        materialPath->ChangeValue(path);
+        m_materialPath->ChangeValue(path);
 }
 
 void VxOptDlg::OnOK(wxCommandEvent& /*event*/)
 {
-    settings->spicePath = spicePath->GetValue();
-    settings->materialPath = materialPath->GetValue();
-    settings->type.batchMode = batchMode->GetValue();
-    settings->type.outFile = outFile->GetValue();
-    settings->type.spice3RawFile = rawFile->GetValue();
-    settings->type.ltSpiceRawFile = ltSpiceRawFile->GetValue();
-    settings->type.spice2Syntax = spice2Syntax->GetValue();
-    settings->options = options->GetValue();
-    settings->typeIndex = spiceType->GetSelection();
-    settings->toleranceText = tolerance->GetValue();
+    m_settings->spicePath = m_spicePath->GetValue();
+    m_settings->materialPath = m_materialPath->GetValue();
+    m_settings->type.batchMode = m_batchMode->GetValue();
+    m_settings->type.outFile = m_outFile->GetValue();
+    m_settings->type.spice3RawFile = m_rawFile->GetValue();
+    m_settings->type.ltSpiceRawFile = m_ltSpiceRawFile->GetValue();
+    m_settings->type.spice2Syntax = m_spice2Syntax->GetValue();
+    m_settings->options = m_options->GetValue();
+    m_settings->typeIndex = m_spiceType->GetSelection();
+    m_settings->toleranceText = m_tolerance->GetValue();
     EndModal(wxID_OK);
-}
-
-void vxWindow::OnOptions(wxCommandEvent& /*event*/)
-{
-    wxString toleranceText = wxString::Format("%1g", *model.GridTolerance());
-    ToLocaleDecimal(toleranceText);
-    settings.toleranceText = toleranceText;
-
-    auto* dialog = new VxOptDlg(DialogParent(this), wxID_ANY, &settings);
-    if (dialog->ShowModal() == wxID_OK)
-    {
-        wxString pointTolerance = settings.toleranceText;
-        ToPointDecimal(pointTolerance);
-        double& gridTolerance = *model.GridTolerance();
-        gridTolerance = std::atof(pointTolerance.mb_str(wxConvLibc));
-
-        wxString pointOptions = settings.options;
-        ToPointDecimal(pointOptions);
-        const wxScopedCharBuffer narrow = pointOptions.mb_str(wxConvLibc);
-        model.options = narrow.data() ? narrow.data() : "";
-
-        if (!(gridTolerance >= 0.0001 && gridTolerance <= 1000.0))
-        {
-            gridTolerance = 0.01;
-            vxplatform::vxMessageBox(_("Invalid value for grid !\nValues reset to default."),
-                                     _("Error"), wxOK | wxICON_EXCLAMATION, this);
-        }
-        Invalidate(true);
-    }
-    dialog->Destroy();
 }

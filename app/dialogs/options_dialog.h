@@ -34,19 +34,19 @@ public:
     void OnBrowseSpice(wxCommandEvent& event);
     void OnBrowseMaterials(wxCommandEvent& event);
 
-    int typeCount = kOfferedSpiceTypes;
-    TSpiceSettings* settings = nullptr;
-    wxTextCtrl* spicePath = nullptr;
-    wxTextCtrl* materialPath = nullptr;
-    wxTextCtrl* tolerance = nullptr;
-    wxTextCtrl* options = nullptr;
-    wxCheckBox* batchMode = nullptr;
-    wxCheckBox* outFile = nullptr;
-    wxCheckBox* rawFile = nullptr;
-    wxCheckBox* ltSpiceRawFile = nullptr;
-    wxCheckBox* spice2Syntax = nullptr;
-    wxChoice* spiceType = nullptr;
-
 private:
+    int m_typeCount = kOfferedSpiceTypes;
+    TSpiceSettings* m_settings = nullptr;
+    wxTextCtrl* m_spicePath = nullptr;      // IDE_SPICEPFAD
+    wxTextCtrl* m_materialPath = nullptr;   // IDE_MATPFAD
+    wxTextCtrl* m_tolerance = nullptr;      // IDS_IGNORSIZE
+    wxTextCtrl* m_options = nullptr;        // IDS_SPICEOPTIONS
+    wxCheckBox* m_batchMode = nullptr;      // IDS_BATCHMODE
+    wxCheckBox* m_outFile = nullptr;        // IDS_OUTFILE
+    wxCheckBox* m_rawFile = nullptr;        // IDS_RAWFILE
+    wxCheckBox* m_ltSpiceRawFile = nullptr; // IDS_LTSPICE_RAW
+    wxCheckBox* m_spice2Syntax = nullptr;   // IDS_SPICE2SYNTAX
+    wxChoice* m_spiceType = nullptr;        // IDS_SPICETYPE
+
     wxDECLARE_EVENT_TABLE();
 };

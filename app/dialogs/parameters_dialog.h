@@ -40,9 +40,9 @@ public:
     // Copies every control into its entry, unchecked, and ends the dialog with wxID_OK.
     void OnOK(wxCommandEvent& event);
 
-    TSimulationParams* params = nullptr;
-    wxTextCtrl* controls[TSimulationParams::kEntryCount] = {};
-
 private:
+    TSimulationParams* m_params = nullptr;
+    wxTextCtrl* m_controls[TSimulationParams::kEntryCount] = {}; // in the order of the entries
+
     wxDECLARE_EVENT_TABLE();
 };

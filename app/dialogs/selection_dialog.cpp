@@ -16,11 +16,10 @@ wxEND_EVENT_TABLE()
 
 TSelDlg::TSelDlg(wxWindow* parent, wxWindowID /*id*/)
 {
-    if (!wxXmlResource::Get()->LoadDialog(this, parent, "dlgLayerSelect"))
-        wxFAIL_MSG("the resources lack \"dlgLayerSelect\"");
-    m_listBox = wxDynamicCast(FindWindow(XRCID("IDC_LISTBOX1")), wxListBox);
-    if (m_listBox != nullptr)
-        m_listBox->SetFocus();
+    const bool loaded = wxXmlResource::Get()->LoadDialog(this, parent, "dlgLayerSelect");
+    wxCHECK_RET(loaded, "the resources lack \"dlgLayerSelect\"");
+    m_listBox = XRCCTRL(*this, "IDC_LISTBOX1", wxListBox);
+    m_listBox->SetFocus();
 }
 
 TSelDlg::~TSelDlg() = default;

@@ -15,7 +15,7 @@ public:
     ~TSelDlg() override;
 
 protected:
-    wxListBox* m_listBox = nullptr; // IDC_LISTBOX1
+    wxListBox* m_listBox = nullptr; // IDC_LISTBOX1; stays null when the resource did not load
 };
 
 class TLySelDlg : public TSelDlg

@@ -3,10 +3,10 @@
 #include <climits>
 
 #include <wx/textctrl.h>
-#include <wx/toplevel.h>
 #include <wx/xrc/xmlres.h>
 
-#include "vx_window.h"
+#include "dialog_text.h"
+#include "model.h"
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(VxViewDlg, wxDialog)
@@ -19,12 +19,7 @@ namespace
 
 void ShowValue(wxTextCtrl* control, const vxWindow* canvas, int value)
 {
-    if (control == nullptr)
-        return;
-    wxString text = wxString::Format("%1i", value);
-    if (canvas != nullptr)
-        canvas->ToLocaleDecimal(text);
-    control->SetValue(text);
+    control->SetValue(LocaleText(wxString::Format("%1i", value), canvas));
 }
 
 // The number at the start of the text as wxString::ToLong reads it: leading blanks, a sign and
@@ -32,11 +27,7 @@ void ShowValue(wxTextCtrl* control, const vxWindow* canvas, int value)
 // number at all, or one beyond the range of an int, leaves the value as it was.
 void ReadValue(const wxTextCtrl* control, const vxWindow* canvas, int& value)
 {
-    if (control == nullptr)
-        return;
-    wxString text = control->GetValue();
-    if (canvas != nullptr)
-        canvas->ToPointDecimal(text);
+    const wxString text = PointText(control->GetValue(), canvas);
     // ToLong leaves the number untouched when it finds no digits; LONG_MIN itself lies beyond
     // the int range and is refused with the other such numbers.
     long number = LONG_MIN;
@@ -48,25 +39,21 @@ void ReadValue(const wxTextCtrl* control, const vxWindow* canvas, int& value)
 
 } // namespace
 
-VxViewDlg::VxViewDlg(wxWindow* parent, int /*id*/, TModel* model)
-    : m_model(model), m_canvas(dynamic_cast<const vxWindow*>(parent))
+VxViewDlg::VxViewDlg(wxWindow* parent, int /*id*/, TModel* model) : m_model(model)
 {
-    // The window parent is the canvas's frame: a modal dialog owned by the OpenGL canvas has
-    // the library ask the canvas whether it is shown, which on X11 turns it into a native
-    // window, and the 2-D view drawn into it no longer reaches the screen.
-    wxWindow* owner = parent != nullptr ? wxGetTopLevelParent(parent) : nullptr;
-    const bool loaded = wxXmlResource::Get()->LoadDialog(this, owner, "dlgView");
-    wxCHECK_RET(loaded, "the view options dialog is missing from the resources");
+    const bool loaded = wxXmlResource::Get()->LoadDialog(this, parent, "dlgView");
+    wxCHECK_RET(loaded, "the resources lack \"dlgView\"");
 
     m_xMin = XRCCTRL(*this, "IDS_X_MIN", wxTextCtrl);
     m_yMin = XRCCTRL(*this, "IDS_Y_MIN", wxTextCtrl);
     m_zMin = XRCCTRL(*this, "IDS_Z_MIN", wxTextCtrl);
     m_maxTemperature = XRCCTRL(*this, "IDS_MAX_TEMP", wxTextCtrl);
 
-    ShowValue(m_xMin, m_canvas, m_model->clipX);
-    ShowValue(m_yMin, m_canvas, m_model->clipY);
-    ShowValue(m_zMin, m_canvas, m_model->clipZ);
-    ShowValue(m_maxTemperature, m_canvas, m_model->scaleMax);
+    const vxWindow* canvas = CanvasOf(parent);
+    ShowValue(m_xMin, canvas, m_model->clipX);
+    ShowValue(m_yMin, canvas, m_model->clipY);
+    ShowValue(m_zMin, canvas, m_model->clipZ);
+    ShowValue(m_maxTemperature, canvas, m_model->scaleMax);
 
     Centre(wxBOTH);
 }
@@ -75,18 +62,10 @@ VxViewDlg::~VxViewDlg() = default;
 
 void VxViewDlg::OnOK(wxCommandEvent& /*event*/)
 {
-    ReadValue(m_xMin, m_canvas, m_model->clipX);
-    ReadValue(m_yMin, m_canvas, m_model->clipY);
-    ReadValue(m_zMin, m_canvas, m_model->clipZ);
-    ReadValue(m_maxTemperature, m_canvas, m_model->scaleMax);
+    const vxWindow* canvas = CanvasOf(this);
+    ReadValue(m_xMin, canvas, m_model->clipX);
+    ReadValue(m_yMin, canvas, m_model->clipY);
+    ReadValue(m_zMin, canvas, m_model->clipZ);
+    ReadValue(m_maxTemperature, canvas, m_model->scaleMax);
     EndModal(wxID_OK);
-}
-
-void vxWindow::OnViewOptions(wxCommandEvent& /*event*/)
-{
-    auto* dialog = new VxViewDlg(this, -1, &model);
-    // OK has written the model already; either way the views show the values now in force.
-    dialog->ShowModal();
-    dialog->Destroy();
-    Refresh();
 }

@@ -6,14 +6,13 @@
 #include <wx/dialog.h>
 
 class TModel;
-class vxWindow;
 class wxTextCtrl;
 
 class VxViewDlg : public wxDialog
 {
 public:
-    // parent must be the canvas, whose decimal separator the texts use; the dialog itself is
-    // owned by the canvas's frame. id is not used.
+    // parent is the canvas's frame; the texts use the decimal separator of its canvas. id is not
+    // used (the resource defines the dialog).
     VxViewDlg(wxWindow* parent, int id, TModel* model);
     ~VxViewDlg() override;
 
@@ -25,7 +24,6 @@ public:
 
 private:
     TModel* m_model;
-    const vxWindow* m_canvas; // converts the numbers to and from the user's separator
     wxTextCtrl* m_xMin = nullptr;
     wxTextCtrl* m_yMin = nullptr;
     wxTextCtrl* m_zMin = nullptr;

@@ -188,6 +188,12 @@ TEST_F(OptionsFixture, ToleranceOutsideItsRangeIsReset)
         {"0",       0.01,   true},
         {"",        0.01,   true},
         {"grid",    0.01,   true},
+        // Read as a decimal number, whatever follows it; hexadecimal, "inf" and "nan" are none.
+        {" 0.5",    0.5,    false},
+        {"0.05 \xC2\xB5m", 0.05, false},
+        {"0x1p-5",  0.01,   true},
+        {"inf",     0.01,   true},
+        {"nan",     0.01,   true},
     };
     // clang-format on
     for (const Case& c : cases)
@@ -197,7 +203,7 @@ TEST_F(OptionsFixture, ToleranceOutsideItsRangeIsReset)
         Options(
             [&](wxDialog& d)
             {
-                Text(d, "IDS_IGNORSIZE")->ChangeValue(c.text);
+                Text(d, "IDS_IGNORSIZE")->ChangeValue(wxString::FromUTF8(c.text));
                 Press(d, wxID_OK);
             });
         EXPECT_DOUBLE_EQ(*canvas->model.GridTolerance(), c.stored);

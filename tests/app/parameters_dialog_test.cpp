@@ -133,6 +133,43 @@ TEST_F(ParametersFixture, ValuesAreTakenBackWithTheirRangeRules)
               (std::vector<wxString>{"1m", "2", "1", "2.5", "0.25", "1", "3", "4", "-12.5"}));
 }
 
+TEST_F(ParametersFixture, NumbersAreReadAsDecimalNumbersWhateverFollows)
+{
+    struct Case
+    {
+        const char* control;
+        const char* text; // UTF-8
+        double spacingX;
+        int splitX;
+        double ambient;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"IDS_AMBTEMP", "  -3.5e1",          1.0, 1, -35.0},
+        {"IDS_AMBTEMP", "25 \xC2\xB0" "C",   1.0, 1, 25.0},
+        {"IDS_AMBTEMP", "nan",               1.0, 1, 0.0},
+        {"IDS_AMBTEMP", "-inf",              1.0, 1, 0.0},
+        {"IDS_AMBTEMP", "0x10",              1.0, 1, 0.0},
+        {"IDS_X",       "0.5 \xC2\xB5m",     0.5, 1, 0.0},
+        {"IDS_X",       "0x10",              1.0, 1, 0.0},
+        {"IDS_XELEM",   "3 \xC3\x97",        1.0, 3, 0.0},
+        {"IDS_XELEM",   "4294967298",        1.0, 1, 0.0},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.control) + " " + c.text);
+        canvas->model.GridSpacing()->x = 1.0;
+        canvas->model.splitX = 1;
+        canvas->model.ambient = 0.0;
+        Enter(c.control, wxString::FromUTF8(c.text));
+        EXPECT_DOUBLE_EQ(canvas->model.GridSpacing()->x, c.spacingX);
+        EXPECT_EQ(canvas->model.splitX, c.splitX);
+        EXPECT_DOUBLE_EQ(canvas->model.ambient, c.ambient);
+    }
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
 TEST_F(ParametersFixture, TimeRangeWithoutABlankIsAllStep)
 {
     canvas->model.timeRange = "5m";

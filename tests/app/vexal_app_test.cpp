@@ -143,6 +143,31 @@ TEST(Startup, SwitchesCreateNoWindow)
     }
 }
 
+TEST(Startup, ResetDeletesWhatTheClosingProgramWrote)
+{
+    std::remove(SettingsFile().c_str());
+    ScopedScriptedPrompter prompts;
+    const ScratchDir program;
+    const wxString path = wxString::FromUTF8(ProgramIn(MakeProgramDir(program, false)));
+    {
+        StartedApp started({path});
+        ASSERT_NE(started.frame(), nullptr);
+        started.frame()->canvas->settings.spicePath = "/opt/old/spice";
+        EXPECT_TRUE(started.CloseFrame());
+    }
+    ASSERT_TRUE(FileExists(SettingsFile()));
+
+    {
+        StartedApp reset({path, "/reset"});
+        EXPECT_EQ(reset.frame(), nullptr);
+    }
+    EXPECT_FALSE(FileExists(SettingsFile()));
+    StartedApp next({path});
+    ASSERT_NE(next.frame(), nullptr);
+    EXPECT_EQ(next.frame()->canvas->settings.spicePath, "ngspice");
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
 TEST(Startup, NoArgumentsGivesANewDocument)
 {
     std::remove(SettingsFile().c_str());

@@ -145,6 +145,30 @@ TEST_F(CanvasFixture, NoSeparatorLeavesTextAlone)
     EXPECT_EQ(text, "1.5");
 }
 
+TEST_F(CanvasFixture, DrawingStepsGetTheSeparatorAsOneByte)
+{
+    struct Case
+    {
+        const char* name;
+        wxString separator;
+        char expected;
+    };
+    const Case cases[] = {
+        {"Comma", ",", ','},
+        {"Apostrophe", "'", '\''},
+        {"Point", ".", '.'},
+        {"FirstCharacterOnly", ",.", ','},
+        {"NoSeparator", wxEmptyString, '.'},
+        {"ArabicSeparatorKeepsThePoint", wxString(wxUniChar(0x066B)), '.'},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        canvas->decimalSep = c.separator;
+        EXPECT_EQ(canvas->SeparatorChar(), c.expected);
+    }
+}
+
 TEST_F(CanvasFixture, FirstStartDefaults)
 {
     ASSERT_FALSE(FileExists(SettingsFile()));
