@@ -1,9 +1,15 @@
-// The canvas's OpenGL set-up: the one-time GL state with the glyph lists of the overlay text,
-// and the two projections of a frame, the fixed one of the overlay and the model's, which
-// follows the zoom.
+// The canvas's OpenGL frames: the one-time GL state with the glyph lists of the overlay text,
+// the two projections of a frame, the fixed one of the overlay and the model's, which follows
+// the zoom, the frame drawn into the back buffer and read back, and a 2-D picture shown
+// through the GL buffers.
 #include "vx_window.h"
 
+#include <cstring>
+#include <vector>
+
+#include <wx/bitmap.h>
 #include <wx/font.h>
+#include <wx/image.h>
 
 #include <GL/gl.h>
 
@@ -79,6 +85,103 @@ void vxWindow::SetupProjection(bool forModel)
     glTranslatef(0.0f, 0.0f, -1.5f);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+}
+
+bool vxWindow::DrawGLFrame()
+{
+    if (!glContext || !IsShownOnScreen() || !SetCurrent(*glContext))
+        return false;
+    if (!glInitialised)
+        InitGL();
+    // The only clear of the frame: the overlay and the model share the depth buffer.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    model.MeshAndCheck();
+
+    const char separator = SeparatorChar();
+    SetupProjection(false);
+    model.GLCentreAndScale();
+    model.GLDrawLegend(glListBase, separator);
+    model.GLDrawTimeAndAxes(glListBase, separator);
+
+    SetupProjection(true);
+    model.GLDraw(panX, panY, zoom);
+    return true;
+}
+
+wxImage vxWindow::ReadGLFrame()
+{
+    const wxSize size = GetGLSize();
+    if (size.x <= 0 || size.y <= 0 || !DrawGLFrame())
+        return wxImage();
+    glFinish();
+
+    // The frame is read from the buffer it was drawn into, before any swap, so that windows
+    // covering the canvas cannot show through.
+    GLint doubleBuffered = GL_FALSE;
+    glGetIntegerv(GL_DOUBLEBUFFER, &doubleBuffered);
+    glReadBuffer(doubleBuffered ? GL_BACK : GL_FRONT);
+    std::vector<unsigned char> rows(static_cast<size_t>(size.x) * size.y * 3);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+    glReadPixels(0, 0, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+    glPopClientAttrib();
+
+    // GL rows run bottom to top, the image's top to bottom.
+    wxImage image(size.x, size.y, false);
+    unsigned char* pixels = image.GetData();
+    const size_t rowBytes = static_cast<size_t>(size.x) * 3;
+    for (int y = 0; y < size.y; ++y)
+        std::memcpy(pixels + rowBytes * y, rows.data() + rowBytes * (size.y - 1 - y), rowBytes);
+    return image;
+}
+
+bool vxWindow::DrawPictureThroughGL(const wxBitmap& picture, bool swap)
+{
+    const wxSize size = GetGLSize();
+    if (!picture.IsOk() || picture.GetSize() != size || !glContext || !IsShownOnScreen() ||
+        !SetCurrent(*glContext))
+        return false;
+    const wxImage image = picture.ConvertToImage();
+    // GL rows run bottom to top.
+    std::vector<unsigned char> rows(static_cast<size_t>(size.x) * size.y * 3);
+    const size_t rowBytes = static_cast<size_t>(size.x) * 3;
+    for (int y = 0; y < size.y; ++y)
+        std::memcpy(rows.data() + rowBytes * (size.y - 1 - y), image.GetData() + rowBytes * y,
+                    rowBytes);
+
+    glPushAttrib(GL_ENABLE_BIT | GL_VIEWPORT_BIT | GL_PIXEL_MODE_BIT | GL_CURRENT_BIT);
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glViewport(0, 0, size.x, size.y);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glPixelZoom(1.0f, 1.0f);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glRasterPos2f(-1.0f, -1.0f);
+    glDrawPixels(size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopClientAttrib();
+    glPopAttrib();
+    if (swap)
+    {
+        glFlush();
+        SwapBuffers();
+    }
+    return true;
 }
 
 void vxWindow::OnEraseBackground(wxEraseEvent& /*event*/) {}

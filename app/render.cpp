@@ -1,9 +1,6 @@
 // The canvas's picture of the model: the one render routine behind the screen, the printer and
 // the print preview, the paint handler that draws off screen and blits, and the clipboard copy.
-#include "vx_window.h"
-
-#include <cstring>
-#include <vector>
+#include "render.h"
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
@@ -16,8 +13,8 @@
 
 #include "clipboard_picture.h"
 #include "dc_tools.h"
-#include "off_screen.h"
 #include "vexal_app.h"
+#include "vx_window.h"
 
 void vxWindow::Render(wxDC* dc, int width, int height, bool printing)
 {
@@ -89,57 +86,6 @@ void vxWindow::Render(wxDC* dc, int width, int height, bool printing)
     model.Draw2D(dc);
 }
 
-bool vxWindow::DrawGLFrame()
-{
-    if (!glContext || !IsShownOnScreen() || !SetCurrent(*glContext))
-        return false;
-    if (!glInitialised)
-        InitGL();
-    // The only clear of the frame: the overlay and the model share the depth buffer.
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    model.MeshAndCheck();
-
-    const char separator = SeparatorChar();
-    SetupProjection(false);
-    model.GLCentreAndScale();
-    model.GLDrawLegend(glListBase, separator);
-    model.GLDrawTimeAndAxes(glListBase, separator);
-
-    SetupProjection(true);
-    model.GLDraw(panX, panY, zoom);
-    return true;
-}
-
-wxImage vxWindow::ReadGLFrame()
-{
-    const wxSize size = GetGLSize();
-    if (size.x <= 0 || size.y <= 0 || !DrawGLFrame())
-        return wxImage();
-    glFinish();
-
-    // The frame is read from the buffer it was drawn into, before any swap, so that windows
-    // covering the canvas cannot show through.
-    GLint doubleBuffered = GL_FALSE;
-    glGetIntegerv(GL_DOUBLEBUFFER, &doubleBuffered);
-    glReadBuffer(doubleBuffered ? GL_BACK : GL_FRONT);
-    std::vector<unsigned char> rows(static_cast<size_t>(size.x) * size.y * 3);
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
-    glReadPixels(0, 0, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
-    glPopClientAttrib();
-
-    // GL rows run bottom to top, the image's top to bottom.
-    wxImage image(size.x, size.y, false);
-    unsigned char* pixels = image.GetData();
-    const size_t rowBytes = static_cast<size_t>(size.x) * 3;
-    for (int y = 0; y < size.y; ++y)
-        std::memcpy(pixels + rowBytes * y, rows.data() + rowBytes * (size.y - 1 - y), rowBytes);
-    return image;
-}
-
 wxBitmap DrawOffScreen(vxWindow* canvas)
 {
     const wxSize size = canvas->GetClientSize();
@@ -182,52 +128,6 @@ void vxWindow::Show2D(wxDC& dc)
     wxMemoryDC memory(bitmap);
     const wxSize size = memory.GetSize();
     dc.Blit(0, 0, size.x, size.y, &memory, 0, 0, wxCOPY, false);
-}
-
-bool vxWindow::DrawPictureThroughGL(const wxBitmap& picture, bool swap)
-{
-    const wxSize size = GetGLSize();
-    if (!picture.IsOk() || picture.GetSize() != size || !glContext || !IsShownOnScreen() ||
-        !SetCurrent(*glContext))
-        return false;
-    const wxImage image = picture.ConvertToImage();
-    // GL rows run bottom to top.
-    std::vector<unsigned char> rows(static_cast<size_t>(size.x) * size.y * 3);
-    const size_t rowBytes = static_cast<size_t>(size.x) * 3;
-    for (int y = 0; y < size.y; ++y)
-        std::memcpy(rows.data() + rowBytes * (size.y - 1 - y), image.GetData() + rowBytes * y,
-                    rowBytes);
-
-    glPushAttrib(GL_ENABLE_BIT | GL_VIEWPORT_BIT | GL_PIXEL_MODE_BIT | GL_CURRENT_BIT);
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_LIGHTING);
-    glViewport(0, 0, size.x, size.y);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glPixelZoom(1.0f, 1.0f);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-    glRasterPos2f(-1.0f, -1.0f);
-    glDrawPixels(size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopClientAttrib();
-    glPopAttrib();
-    if (swap)
-    {
-        glFlush();
-        SwapBuffers();
-    }
-    return true;
 }
 
 void vxWindow::OnCopy(wxCommandEvent& /*event*/)

@@ -121,9 +121,8 @@ public:
     void OnUpdateLoadResults(wxUpdateUIEvent& event);
     void OnUpdateResultCommand(wxUpdateUIEvent& event);
 
-    // OpenGL view (app/canvas_gl.cpp, app/render.cpp, app/view_commands.cpp). The GL calls
-    // need the canvas's context current; InitGL runs once per canvas, on the first frame or
-    // projection.
+    // OpenGL view (app/canvas_gl.cpp, app/view_commands.cpp). The GL calls need the canvas's
+    // context current; InitGL runs once per canvas, on the first frame or projection.
     void InitGL();
     // The client area in GL's physical pixels: the client size times the content scale factor.
     wxSize GetGLSize() const;

@@ -87,7 +87,9 @@ public:
     // The light-grey edges of a drawn cell: the element's outline, or every cell's edges when
     // the model shows the grid.
     void DrawEdges(wxDC* dc, int x, int y, int z) const;
-    // Temperature colours of the four corners on the cell's plane z (p from CornerIndex),
+
+    // Corner colours of one cell for the 2-D and the OpenGL drawing (views/colour_scale.cpp):
+    // the temperature colours of the four corners on the cell's plane z (p from CornerIndex),
     // out[q * 2 + r] for corner (x + q, y + r); FarCornerColours gives the plane z + 1.
     void CornerColours(int p, wxColour out[4]) const;
     void FarCornerColours(int p, wxColour out[4]) const;
@@ -385,7 +387,7 @@ private:
 };
 
 // Colour of the element at list index k (for an array copy, its master's index): entry k mod 10
-// of the ten-colour element palette (views/cells_2d.cpp).
+// of the ten-colour element palette (views/colour_scale.cpp).
 const wxColour& ElementPalette(int index);
 
 // Polyline helpers over one pen position shared by the whole program (views/axes.cpp).

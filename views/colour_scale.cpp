@@ -1,14 +1,30 @@
-// The temperature colour map shared by every temperature drawing, and the 2-D colour legend.
+// The colours of the drawings, shared by the 2-D and the OpenGL view: the temperature colour
+// map, the temperature colours of a cell's corners and the element palette; and the 2-D colour
+// legend.
 #include "dc_tools.h"
 #include "model.h"
 #include "view_math.h"
 
 #include <wx/brush.h>
+#include <wx/colour.h>
 #include <wx/dc.h>
 #include <wx/font.h>
 #include <wx/pen.h>
 
 using vexal_views::TruncToInt;
+
+namespace
+{
+// Percentage of the colour scale for the loaded value of node n, never below 0.
+int CornerPercent(const TResults& results, long node)
+{
+    const double v = results.GetValue(static_cast<int>(node));
+    const double minimum = results.GetMinimum();
+    const double maximum = results.GetMaximum();
+    const int p = TruncToInt((v - minimum) / (maximum - minimum) * 100);
+    return p < 0 ? 0 : p;
+}
+} // namespace
 
 wxColour TModel::TemperatureColour(int percent, bool relative) const
 {
@@ -39,6 +55,53 @@ wxColour TModel::TemperatureColour(int percent, bool relative) const
     if (band <= 1535)
         return wxColour(255, 0, band - 1280);
     return wxColour(255, 255, 255);
+}
+
+void TLayer::CornerColours(int p, wxColour out[4]) const
+{
+    const int nY = CornerCountY();
+    const int positions[4] = {p + nY, p + nY + 1, p, p + 1};
+    for (int i = 0; i < 4; ++i)
+        out[i] = owner->TemperatureColour(
+            CornerPercent(owner->results, cornerNodes.Get(positions[i])), true);
+}
+
+void TLayer::FarCornerColours(int p, wxColour out[4]) const
+{
+    const int nX = CornerCountX();
+    const int nY = CornerCountY();
+    if (p + 1 < topNodes.GetCount())
+    {
+        // The cell lies on the element's last z layer: the nodes above it, 0 for ambient.
+        const int positions[4] = {p + nY, p + nY + 1, p, p + 1};
+        for (int i = 0; i < 4; ++i)
+        {
+            const long node = topNodes.Get(positions[i]);
+            out[i] = node == 0
+                         ? *wxBLACK
+                         : owner->TemperatureColour(CornerPercent(owner->results, node), true);
+        }
+        return;
+    }
+    const int q = p - nX * nY;
+    const int positions[4] = {q + nY, q + nY + 1, q, q + 1};
+    for (int i = 0; i < 4; ++i)
+        out[i] = owner->TemperatureColour(
+            CornerPercent(owner->results, cornerNodes.Get(positions[i])), true);
+}
+
+const wxColour& ElementPalette(int index)
+{
+    static const wxColour kPalette[10] = {
+        wxColour(0, 0, 0),     wxColour(128, 0, 0),     wxColour(0, 128, 0),
+        wxColour(0, 0, 160),   wxColour(255, 128, 128), wxColour(0, 128, 255),
+        wxColour(128, 0, 128), wxColour(128, 0, 255),   wxColour(0, 128, 128),
+        wxColour(128, 128, 0),
+    };
+    int k = index % 10;
+    if (k < 0)
+        k += 10;
+    return kPalette[k];
 }
 
 void TModel::DrawLegend(wxDC* dc, int top, int* right, int bottom, char decimalSeparator) const

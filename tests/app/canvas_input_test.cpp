@@ -22,7 +22,7 @@
 #include "app_test_support.h"
 #include "foreign_texts.h"
 #include "main_frame.h"
-#include "off_screen.h"
+#include "render.h"
 #include "scripted_prompter.h"
 #include "vx_window.h"
 

@@ -20,7 +20,7 @@
 
 #include "app_test_support.h"
 #include "main_frame.h"
-#include "off_screen.h"
+#include "render.h"
 #include "vx_window.h"
 
 using namespace vexal_test;

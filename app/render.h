@@ -1,5 +1,6 @@
-// The off-screen half of the canvas's paint handler, on its own so that it can be checked
-// without reading the screen back.
+// The canvas's picture of the model (app/render.cpp) outside the canvas's members: the off-screen
+// half of the paint handler, on its own so that it can be checked without reading the screen
+// back.
 #pragma once
 
 #include <wx/bitmap.h>
