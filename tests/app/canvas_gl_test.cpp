@@ -317,6 +317,111 @@ TEST_F(CanvasGL, APlateHidesTheFinsUnderItFromTheTop)
     canvas->zoom = 1.0;
 }
 
+namespace
+{
+// Where the model pass puts a model point on an unpanned, unzoomed canvas of w x h, wider than
+// tall: the point in GL coordinates, turned by a about the vertical (GL y) and tilted by b
+// about the horizontal (GL x), or with the two turns the other way round; then 1.5 in front of
+// the eye, whose frustum spans +-0.1 across at the near plane 0.1.
+wxRealPoint ModelPointOnScreen(const TModel& model, const TVector3& p, bool turnFirst, int w, int h)
+{
+    const double degree = std::acos(-1.0) / 180.0;
+    const double ca = std::cos(model.angleA * degree), sa = std::sin(model.angleA * degree);
+    const double cb = std::cos(model.angleB * degree), sb = std::sin(model.angleB * degree);
+    const double s = model.glScale;
+    double x = (p.x + model.glCentre.x) / s;
+    double y = -(p.z + model.glCentre.z) / s;
+    double z = (p.y + model.glCentre.y) / s;
+    auto turn = [&]
+    {
+        const double tx = x * ca + z * sa;
+        z = -x * sa + z * ca;
+        x = tx;
+    };
+    auto tilt = [&]
+    {
+        const double ty = y * cb - z * sb;
+        z = y * sb + z * cb;
+        y = ty;
+    };
+    if (turnFirst)
+    {
+        turn();
+        tilt();
+    }
+    else
+    {
+        tilt();
+        turn();
+    }
+    z -= 1.5;
+    const double halfWidth = 0.1;
+    const double halfHeight = 0.1 * h / w;
+    const double nx = 0.1 / halfWidth * x / -z;
+    const double ny = 0.1 / halfHeight * y / -z;
+    return wxRealPoint(w / 2.0 * (1 + nx), h / 2.0 * (1 - ny));
+}
+} // namespace
+
+TEST_F(CanvasGL, ModelIsTurnedByAThenTiltedByB)
+{
+    // A plate with a small cube floating above one of its corners: where the cube lands tells
+    // the order of the two rotations, which only shows when both angles are not 0. Seen from
+    // above (b > 0), the plate hides nothing of the cube.
+    TModel& model = canvas->model;
+    AddElement(model, "Plate", TVector3(0, 0, 10), TVector3(20, 20, 2), 8.9e-6);
+    TLayer* cube = AddElement(model, "Cube", TVector3(16, 0, 0), TVector3(4, 4, 4), 2.7e-6);
+    canvas->Invalidate(false);
+    ASSERT_TRUE(model.MeshAndCheck());
+    if (!model.IsOpenGL())
+        model.ToggleOpenGL();
+    model.showGrid = false;
+    const wxColour cubeColour = ElementPalette(model.IndexOf(cube, false) % 10);
+    ASSERT_NE(*wxLIGHT_GREY, cubeColour);
+    const TVector3 cubeCentre(18, 2, 2);
+
+    struct Case
+    {
+        const char* name;
+        int a, b;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"Turned",          60,  50},
+        {"TurnedBack",      -45, 60},
+        {"TurnedFar",       150, 35},
+        {"TurnedPastAHalf", 200, 30},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        model.SetAngles(c.a, c.b);
+        const wxImage image = Frame();
+        ASSERT_EQ(wxSize(800, 600), image.GetSize());
+
+        // The cube's pixels between the axis cross and the legend, and their centre.
+        double sumX = 0, sumY = 0;
+        int n = 0;
+        for (int y = 0; y < 600; ++y)
+            for (int x = 120; x < 680; ++x)
+                if (IsDrawn(image, x, y, cubeColour))
+                {
+                    sumX += x;
+                    sumY += y;
+                    ++n;
+                }
+        ASSERT_GT(n, 300);
+        const wxRealPoint seen(sumX / n, sumY / n);
+        const wxRealPoint expected = ModelPointOnScreen(model, cubeCentre, true, 800, 600);
+        const wxRealPoint swapped = ModelPointOnScreen(model, cubeCentre, false, 800, 600);
+        // The case tells the two orders apart.
+        ASSERT_GT(std::hypot(expected.x - swapped.x, expected.y - swapped.y), 40.0);
+        EXPECT_NEAR(expected.x, seen.x, 5.0);
+        EXPECT_NEAR(expected.y, seen.y, 5.0);
+    }
+}
+
 TEST_F(CanvasGL, TheVisualFallsBackToWhatTheDisplayOffers)
 {
     // A display that refuses the first `refused` visuals asked for: the canvas still comes up,

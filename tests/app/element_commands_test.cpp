@@ -144,10 +144,14 @@ TEST_F(ElementCommands, EnablingFollowsElementsSimulatorAndResults)
         const char* label;
         bool EnableCase::*expected;
     };
+    // Results may already be loaded when the simulator runs: the commands that use them are
+    // disabled all the same, and enabled again when it has ended.
     const State states[] = {{"empty model", &EnableCase::empty},
                             {"elements", &EnableCase::elements},
                             {"simulator running", &EnableCase::running},
-                            {"results loaded", &EnableCase::results}};
+                            {"results loaded", &EnableCase::results},
+                            {"simulator running with results", &EnableCase::running},
+                            {"simulator ended with results", &EnableCase::results}};
     wxProcess simulator;
     for (const State& state : states)
     {
@@ -159,8 +163,11 @@ TEST_F(ElementCommands, EnablingFollowsElementsSimulatorAndResults)
         if (state.expected == &EnableCase::results)
         {
             canvas->process = nullptr;
-            canvas->model.results.values.Add(0.0);
-            canvas->model.results.values.Add(25.0);
+            if (canvas->model.results.GetValueCount() == 0)
+            {
+                canvas->model.results.values.Add(0.0);
+                canvas->model.results.values.Add(25.0);
+            }
         }
         EXPECT_TRUE(MenuEnabled(wxID_COPY));
         for (const EnableCase& c : cases)

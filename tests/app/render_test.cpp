@@ -27,6 +27,7 @@
 #include "scripted_prompter.h"
 #include "vexal_app.h"
 #include "vx_window.h"
+#include "wx_printers.h"
 
 using namespace vexal_test;
 
@@ -402,6 +403,68 @@ TEST_F(RenderFixture, PageHoldsTitleTableAndView)
     const wxImage seven = other.Print(again, 7);
     EXPECT_EQ(0,
               memcmp(image.GetData(), seven.GetData(), image.GetWidth() * image.GetHeight() * 3));
+}
+
+namespace
+{
+// The smallest rectangle holding every pixel that is not white in rows [0, rows).
+wxRect InkBox(const wxImage& image, int rows)
+{
+    wxRect box;
+    for (int y = 0; y < std::min(rows, image.GetHeight()); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (PixelAt(image, x, y) != kWhite)
+                box = box.IsEmpty() ? wxRect(x, y, 1, 1) : box.Union(wxRect(x, y, 1, 1));
+    return box;
+}
+} // namespace
+
+TEST_F(RenderFixture, TitleStandsCentredAtHalfTheTopMargin)
+{
+    struct Case
+    {
+        const char* name;
+        const char* title;
+        int scale; // printer resolution over the screen's
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"ShortTitle",   "a.vxl",                              1},
+        {"LongTitle",    "/home/user/models/pump housing.vxl", 1},
+        {"FinerPrinter", "/home/user/heatsink.vxl",            2},
+    };
+    // clang-format on
+    ThreeElements();
+    canvas->tableShown = 1;
+    const int top = kPageHeight / 20;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        started->app().docName = c.title;
+        KRNPrintOut printout(started->app().printer, "ignored", canvas);
+        BitmapPage page(c.scale);
+        const wxImage printed = page.Print(printout);
+
+        // The same text, with the same font, drawn where it belongs: half its width left of
+        // the middle of the page, its top at half the top margin.
+        wxBitmap bitmap(page.width, page.height, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            dc.SetUserScale(c.scale, c.scale);
+            dc.SetFont(wxFont(10, wxFONTFAMILY_DEFAULT, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL,
+                              false, "Arial"));
+            wxCoord w = 0, h = 0;
+            dc.GetTextExtent(c.title, &w, &h);
+            dc.DrawText(c.title, kPageWidth / 2 - w / 2, top / 2);
+        }
+        const wxRect expected = InkBox(bitmap.ConvertToImage(), page.height);
+        ASSERT_FALSE(expected.IsEmpty());
+        // The title fits in the top margin, above the table.
+        ASSERT_LT(expected.GetBottom(), top * c.scale);
+        EXPECT_EQ(expected, InkBox(printed, top * c.scale));
+    }
 }
 
 TEST_F(RenderFixture, PageScaleFollowsThePrinterResolution)

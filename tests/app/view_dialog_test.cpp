@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
@@ -190,4 +191,65 @@ TEST_F(ViewDialog, CancelKeepsTheModelsValues)
     EXPECT_EQ(ModelValues(), (std::vector<int>{4, 5, 6, 70}));
     EXPECT_FALSE(canvas->modified);
     EXPECT_FALSE(ViewDialogLeft());
+}
+
+namespace
+{
+// A canvas that notes every request to repaint all of it, with the view clip Z in force then.
+// The toolkit repaints the canvas anyway when the modal dialog ends and the frame becomes
+// usable again, so the paints alone cannot tell whether the command asked for one.
+class RepaintNotingCanvas : public vxWindow
+{
+public:
+    RepaintNotingCanvas(wxWindow* parent, const wxString* documentName, const wxString* programDir)
+        : vxWindow(parent, wxID_ANY, documentName, programDir)
+    {
+    }
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override
+    {
+        if (rect == nullptr)
+            clipZSeen.push_back(model.clipZ);
+        vxWindow::Refresh(eraseBackground, rect);
+    }
+    std::vector<int> clipZSeen;
+};
+} // namespace
+
+TEST_F(ViewDialog, TheCanvasIsRepaintedWithTheValuesInForceAfterOkAndCancel)
+{
+    struct Case
+    {
+        const char* name;
+        int button;
+        int clipZ; // in force when the dialog has closed
+    };
+    const Case cases[] = {{"OK", wxID_OK, 3}, {"Cancel", wxID_CANCEL, 0}};
+    const wxString docName = "Unnamed";
+    const wxString appDir = wxString::FromUTF8(scratch.Path() + "/");
+    auto* window = new wxFrame(nullptr, wxID_ANY, "canvas");
+    auto* noting = new RepaintNotingCanvas(window, &docName, &appDir);
+    window->SetClientSize(600, 400);
+    window->Show();
+    Pump();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        noting->model.clipZ = 0;
+        noting->clipZSeen.clear();
+        DialogDriver answer;
+        answer.Then(
+            [&](wxDialog& dialog)
+            {
+                Field(dialog, "IDS_Z_MIN")->SetValue("3");
+                Press(dialog, c.button);
+            });
+        wxCommandEvent command(wxEVT_MENU, XRCID("IDS_VIEWOPTS"));
+        noting->GetEventHandler()->ProcessEvent(command);
+        ASSERT_EQ(answer.titles.size(), 1u);
+        EXPECT_EQ(noting->model.clipZ, c.clipZ);
+        ASSERT_FALSE(noting->clipZSeen.empty()) << "no repaint asked for";
+        EXPECT_EQ(noting->clipZSeen.back(), c.clipZ);
+    }
+    window->Destroy();
+    Pump();
 }

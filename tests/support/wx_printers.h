@@ -15,3 +15,8 @@ inline void PrintTo(const wxSize& size, std::ostream* os)
 {
     *os << size.x << " x " << size.y;
 }
+
+inline void PrintTo(const wxRect& rect, std::ostream* os)
+{
+    *os << rect.width << " x " << rect.height << " at (" << rect.x << ", " << rect.y << ")";
+}

@@ -604,3 +604,118 @@ TEST_F(GLView, TimeTextAndAxisCrossTurningWithTheModel)
     EXPECT_NEAR(0.0, GLY(texts[2].y), 1e-3);
     EXPECT_NEAR(-0.12, GLY(texts[3].y), 1e-3);
 }
+
+namespace
+{
+// A point of the axis cross as GL draws it: turned by a about the vertical (GL y), then tilted
+// by b about the horizontal (GL x), then moved to the cross's place at the left.
+struct Point3
+{
+    double x, y, z;
+};
+Point3 AxisCrossPoint(const Point3& p, int a, int b)
+{
+    const double degree = std::acos(-1.0) / 180.0;
+    const double ra = a * degree;
+    const double rb = b * degree;
+    const Point3 turned{p.x * std::cos(ra) + p.z * std::sin(ra), p.y,
+                        -p.x * std::sin(ra) + p.z * std::cos(ra)};
+    const Point3 tilted{turned.x, turned.y * std::cos(rb) - turned.z * std::sin(rb),
+                        turned.y * std::sin(rb) + turned.z * std::cos(rb)};
+    return Point3{tilted.x - 0.85, tilted.y, tilted.z};
+}
+
+// Every vertex lies on one of the points, and every point is met by a vertex.
+void ExpectSamePoints(const std::vector<Point3>& expected, const std::vector<Point3>& seen)
+{
+    const double tolerance = 2e-4;
+    auto near = [&](const Point3& p, const Point3& q)
+    {
+        return std::fabs(p.x - q.x) < tolerance && std::fabs(p.y - q.y) < tolerance &&
+               std::fabs(p.z - q.z) < tolerance;
+    };
+    for (const Point3& v : seen)
+        EXPECT_TRUE(std::any_of(expected.begin(), expected.end(),
+                                [&](const Point3& p) { return near(p, v); }))
+            << "unexpected vertex (" << v.x << ", " << v.y << ", " << v.z << ")";
+    for (const Point3& p : expected)
+        EXPECT_TRUE(
+            std::any_of(seen.begin(), seen.end(), [&](const Point3& v) { return near(p, v); }))
+            << "no vertex at (" << p.x << ", " << p.y << ", " << p.z << ")";
+}
+} // namespace
+
+TEST_F(GLView, AxisArrowsEndInSquarePyramidsPointingAlongTheirAxes)
+{
+    struct Case
+    {
+        const char* name;
+        int a, b;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"Unturned",         0,    0},
+        {"TurnedAndTilted",  30,   60},
+        {"NegativeTurn",     -50,  25},
+        {"BeyondAHalfTurn",  200,  -30},
+    };
+    // clang-format on
+    const double L = 0.1;
+    RecordingGlyphs glyphs;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TModel m;
+        m.ToggleOpenGL();
+        m.SetAngles(c.a, c.b);
+        const auto items = RecordFeedback([&] { m.GLDrawTimeAndAxes(glyphs.Base(), '.'); });
+
+        // Each axis is one shaft from the cross's centre to its tip, followed by its head: the
+        // lines and the head's polygons of X, Z and Y in this order.
+        std::vector<Point3> shafts[3];
+        std::vector<Point3> heads[3];
+        int axis = -1;
+        for (const FeedbackItem& item : items)
+        {
+            if (item.kind == FeedbackItem::Line)
+                ++axis;
+            if (axis < 0 || axis > 2 ||
+                (item.kind != FeedbackItem::Line && item.kind != FeedbackItem::Polygon))
+                continue;
+            for (const FeedbackVertex& v : item.vertices)
+                (item.kind == FeedbackItem::Line ? shafts : heads)[axis].push_back(
+                    Point3{GLX(v.x), GLY(v.y), GLZ(v.z)});
+        }
+        ASSERT_EQ(2, axis);
+
+        // Model X, Z and Y in GL coordinates (z points down, y towards the viewer): the tip at
+        // L along the axis, the head's square base 0.9 L along it, 0.05 L to either side along
+        // the two other axes.
+        struct Arrow
+        {
+            const char* label;
+            Point3 tip, side1, side2;
+        };
+        const Arrow arrows[3] = {
+            {"X", {L, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+            {"Z", {0, -L, 0}, {1, 0, 0}, {0, 0, 1}},
+            {"Y", {0, 0, L}, {1, 0, 0}, {0, 1, 0}},
+        };
+        for (int k = 0; k < 3; ++k)
+        {
+            SCOPED_TRACE(arrows[k].label);
+            const Arrow& arrow = arrows[k];
+            const Point3 tip = AxisCrossPoint(arrow.tip, c.a, c.b);
+            ExpectSamePoints({AxisCrossPoint(Point3{0, 0, 0}, c.a, c.b), tip}, shafts[k]);
+            std::vector<Point3> head = {tip};
+            for (double p : {0.05 * L, -0.05 * L})
+                for (double q : {0.05 * L, -0.05 * L})
+                    head.push_back(AxisCrossPoint(
+                        Point3{0.9 * arrow.tip.x + p * arrow.side1.x + q * arrow.side2.x,
+                               0.9 * arrow.tip.y + p * arrow.side1.y + q * arrow.side2.y,
+                               0.9 * arrow.tip.z + p * arrow.side1.z + q * arrow.side2.z},
+                        c.a, c.b));
+            ExpectSamePoints(head, heads[k]);
+        }
+    }
+}
