@@ -171,6 +171,13 @@ void AppFixture::StartApp(bool german, const std::vector<wxString>& extra)
     ASSERT_NE(canvas, nullptr);
 }
 
+void AppFixture::EndApp()
+{
+    started.reset();
+    frame = nullptr;
+    canvas = nullptr;
+}
+
 void AppFixture::DestroyOtherWindows()
 {
     const std::vector<wxWindow*> windows(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
