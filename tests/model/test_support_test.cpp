@@ -16,6 +16,8 @@ TEST(TestSupport, MemoryLimitCatchesAnAllocationBeyondIt)
 {
     EXPECT_EQ(vexal_test::RunWithMemoryLimit(64u << 20, [] { return true; }), 0);
     EXPECT_EQ(vexal_test::RunWithMemoryLimit(64u << 20, [] { return false; }), 1);
+    if (const char* why = vexal_test::MemoryCannotRunOut())
+        GTEST_SKIP() << why;
     const int code = vexal_test::RunWithMemoryLimit(64u << 20,
                                                     []
                                                     {
