@@ -8,6 +8,7 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/menu.h>
+#include <wx/prntbase.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
@@ -182,8 +183,16 @@ void AppFixture::DestroyOtherWindows()
 {
     const std::vector<wxWindow*> windows(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
     for (wxWindow* window : windows)
-        if (window != frame)
+    {
+        if (window == frame)
+            continue;
+        // A preview frame is closed as its close box closes it: only its close handler frees
+        // what gives the windows it disabled back, and then destroys it.
+        if (wxDynamicCast(window, wxPreviewFrame))
+            window->Close(true);
+        else
             window->Destroy();
+    }
 }
 
 void AppFixture::ResizeCanvas(int w, int h)

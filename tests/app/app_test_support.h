@@ -84,7 +84,8 @@ struct AppFixture : testing::Test
     // Ends the program; frame and canvas become null, so that nothing afterwards (a later
     // TearDown among them) reaches the destroyed windows.
     void EndApp();
-    // Destroys the top-level windows other than the frame (preview frames floating on it).
+    // Destroys the top-level windows other than the frame (preview frames floating on it,
+    // closed as their close box closes them).
     void DestroyOtherWindows();
     // Gives the canvas this client size (the frame around it grows by its bars).
     void ResizeCanvas(int w, int h);
