@@ -85,12 +85,16 @@ if [ "$mode" = test ]; then
     # memory fault, a leak or undefined behaviour in the program fails the test that meets it.
     # The plain build above is the warning gate. The suppressions name the libraries' own
     # leaks; the accessibility bridge, which GTK would load at start and which leaks on every
-    # start, is not loaded.
+    # start, is not loaded. The sanitizer runtime of g++ 12 takes some blocks of thread-local
+    # storage for a layout of old C libraries and then, now and then, crashes in its leak
+    # check at the end of a test; it needs not to watch __tls_get_addr, since the C library
+    # allocates those blocks on the heap, where the leak check finds them anyway.
     sanitize_build="${build}-sanitize"
     cmake -S . -B "$sanitize_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DVEXAL_WARNINGS_AS_ERRORS=OFF -DVEXAL_SANITIZE=ON
     cmake --build "$sanitize_build" -j "$(nproc)"
-    LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0" \
+    ASAN_OPTIONS=intercept_tls_get_addr=0 \
+        LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0" \
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 NO_AT_BRIDGE=1 \
         run_suite "$sanitize_build"
 else
