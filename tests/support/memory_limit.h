@@ -18,9 +18,9 @@ namespace vexal_test
 // Forks a child that limits its address space to its present size plus extraBytes, runs body
 // and exits with 0 when body returned true, 1 when it returned false, 2 when it threw (for
 // example std::bad_alloc at the limit). Returns the child's exit code, or -1 when it was killed
-// by a signal or could not be started. Call it from a test: the child is forked from a fresh
-// copy of the test program that runs the current test up to this call, so that what earlier
-// tests left in the process makes no difference to the limit.
+// by a signal or could not be started. Before body runs, the child takes every block that the
+// heap holds free, so that what earlier tests of the process allocated and freed makes no
+// difference to the limit.
 int RunWithMemoryLimit(std::size_t extraBytes, const std::function<bool()>& body);
 
 // Why running out of memory cannot be shown in this build, or null where it can. Under
