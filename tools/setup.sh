@@ -75,8 +75,28 @@ cmake --build "$build" -j "$(nproc)"
 if [ "$mode" = test ]; then
     # The GUI tests need an X display; a virtual one serves every test. It must not reset
     # itself when its last client leaves: a test program connecting meanwhile is turned away.
-    xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
-        ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+    run_suite() {
+        xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
+            ctest --test-dir "$1" --output-on-failure -j "$(nproc)"
+    }
+    run_suite "$build"
+
+    # The whole suite once more, built with AddressSanitizer and UndefinedBehaviorSanitizer: a
+    # memory fault, a leak or undefined behaviour in the program fails the test that meets it.
+    # The plain build above is the warning gate. The suppressions name the libraries' own
+    # leaks; the accessibility bridge, which GTK would load at start and which leaks on every
+    # start, is not loaded. The sanitizer runtime of g++ 12 takes some blocks of thread-local
+    # storage for a layout of old C libraries and then, now and then, crashes in its leak
+    # check at the end of a test; it needs not to watch __tls_get_addr, since the C library
+    # allocates those blocks on the heap, where the leak check finds them anyway.
+    sanitize_build="${build}-sanitize"
+    cmake -S . -B "$sanitize_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DVEXAL_WARNINGS_AS_ERRORS=OFF -DVEXAL_SANITIZE=ON
+    cmake --build "$sanitize_build" -j "$(nproc)"
+    ASAN_OPTIONS=intercept_tls_get_addr=0 \
+        LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0" \
+        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 NO_AT_BRIDGE=1 \
+        run_suite "$sanitize_build"
 else
     exec "$build/bin/vexal" "$@"
 fi

@@ -8,6 +8,7 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/menu.h>
+#include <wx/prntbase.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
@@ -171,12 +172,27 @@ void AppFixture::StartApp(bool german, const std::vector<wxString>& extra)
     ASSERT_NE(canvas, nullptr);
 }
 
+void AppFixture::EndApp()
+{
+    started.reset();
+    frame = nullptr;
+    canvas = nullptr;
+}
+
 void AppFixture::DestroyOtherWindows()
 {
     const std::vector<wxWindow*> windows(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
     for (wxWindow* window : windows)
-        if (window != frame)
+    {
+        if (window == frame)
+            continue;
+        // A preview frame is closed as its close box closes it: only its close handler frees
+        // what gives the windows it disabled back, and then destroys it.
+        if (wxDynamicCast(window, wxPreviewFrame))
+            window->Close(true);
+        else
             window->Destroy();
+    }
 }
 
 void AppFixture::ResizeCanvas(int w, int h)

@@ -74,14 +74,18 @@ TLayer* AddElement(TModel& model, const char* name, const TVector3& position,
 struct AppFixture : testing::Test
 {
     void SetUp() override { StartApp(); }
-    void TearDown() override { started.reset(); }
+    void TearDown() override { EndApp(); }
 
     // The program path in the program folder, which the first call makes (with the German
     // catalog when german).
     std::string Program(bool german = false);
     // Starts the program: the program path, then extra.
     void StartApp(bool german = false, const std::vector<wxString>& extra = {});
-    // Destroys the top-level windows other than the frame (preview frames floating on it).
+    // Ends the program; frame and canvas become null, so that nothing afterwards (a later
+    // TearDown among them) reaches the destroyed windows.
+    void EndApp();
+    // Destroys the top-level windows other than the frame (preview frames floating on it,
+    // closed as their close box closes them).
     void DestroyOtherWindows();
     // Gives the canvas this client size (the frame around it grows by its bars).
     void ResizeCanvas(int w, int h);

@@ -85,6 +85,8 @@ TEST(DocumentFile, ReadsWhatOpensAndRefusesWhatDoesNot)
 
 TEST(DocumentFile, ADocumentBeyondTheMemoryIsRefusedInsteadOfEndingTheProgram)
 {
+    if (const char* why = vexal_test::MemoryCannotRunOut())
+        GTEST_SKIP() << why;
     const ScratchDir dir;
     // Twelve names of a mebibyte each: far more than the child may allocate.
     const std::string path = dir.Write("huge.vxl", Document(12, 1u << 20));

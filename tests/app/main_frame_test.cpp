@@ -236,7 +236,7 @@ TEST_F(FrameFixture, AFileOfAnotherKindIsRefusedAndNeverWrittenOver)
     for (const Way way : {kCommandLine, kOpenCommand, kRecentFile})
     {
         SCOPED_TRACE(wayNames[way]);
-        started.reset();
+        EndApp();
         prompts.messages.clear();
         prompts.files.clear();
         if (way == kCommandLine)
@@ -737,7 +737,7 @@ TEST_F(FrameFixture, CloseWritesSettingsReadAtNextStart)
     EXPECT_EQ(file.Read("/SpicePfad", ""), "/opt/spice/bin/ngspice");
     EXPECT_EQ(file.Read("/file1", ""), Path("closing.vxl"));
 
-    started.reset();
+    EndApp();
     started = std::make_unique<StartedApp>(std::vector<wxString>{wxString::FromUTF8(Program())});
     frame = started->frame();
     ASSERT_NE(frame, nullptr);

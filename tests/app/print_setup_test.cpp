@@ -60,7 +60,7 @@ void ClosePreviewFrames()
     const std::vector<wxWindow*> windows(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
     for (wxWindow* window : windows)
         if (wxDynamicCast(window, wxPreviewFrame))
-            window->Destroy();
+            window->Close(true); // as its close box: gives back the windows it disabled
     Pump();
 }
 

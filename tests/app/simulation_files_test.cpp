@@ -138,6 +138,8 @@ TEST(NetlistFile, FailuresLeaveTheOlderFile)
 
 TEST(NetlistFile, MemoryRunningOutLeavesTheOlderNetlistAndAUsableModel)
 {
+    if (const char* why = vexal_test::MemoryCannotRunOut())
+        GTEST_SKIP() << why;
     const vexal_test::ScratchDir dir;
     const std::string path = dir.File("big.cir");
     WriteAll(path, "older netlist\n");
@@ -202,6 +204,8 @@ TEST(ResultFile, PointsLoadByNumberAndTheLastForZero)
 
 TEST(ResultFile, MemoryRunningOutEmptiesTheStore)
 {
+    if (const char* why = vexal_test::MemoryCannotRunOut())
+        GTEST_SKIP() << why;
     const vexal_test::ScratchDir dir;
     const std::string path = dir.File("huge.raw");
     // Two million points: their times and positions alone need more than the limit.

@@ -650,7 +650,7 @@ TEST_F(SimulationFixture, NetlistTheSimulatorRejectsShowsItsComplaint)
         Command(XRCID("IDS_READDATA"));
         ASSERT_EQ(prompts.messages.size(), 1u);
         EXPECT_EQ(prompts.messages[0].message, c.message);
-        started.reset();
+        EndApp();
         prompts.messages.clear();
     }
 }
@@ -924,7 +924,7 @@ TEST_F(SimulationFixture, NetlistWriterRefusalIsReportedAndLeavesTheOldNetlist)
         EXPECT_EQ(prompts.messages[0].style, wxOK | wxICON_ERROR);
         EXPECT_EQ(canvas->process, nullptr);
         EXPECT_EQ(ReadFile(folder + "/" + c.name + ".cir"), "older netlist\n");
-        started.reset();
+        EndApp();
     }
 }
 
@@ -1033,7 +1033,7 @@ TEST_F(SimulationFixture, DocumentNamedLikeItsDataFilesSurvivesTheRun)
             EXPECT_TRUE(
                 FileExists(document == dir + "/m.log" ? dir + "/m.log.log" : dir + "/m.log"));
         }
-        started.reset();
+        EndApp();
         prompts.messages.clear();
     }
 }
@@ -1051,7 +1051,7 @@ TEST_F(SimulationFixture, DocumentIsRecognisedAsAFileNotAsAName)
         ASSERT_EQ(prompts.messages.size(), 1u);
         EXPECT_EQ(prompts.messages[0].message.utf8_string(), RefusalText(document));
         EXPECT_EQ(canvas->process, nullptr);
-        started.reset();
+        EndApp();
     }
     EXPECT_TRUE(ReadFile(document) == saved);
 
@@ -1066,7 +1066,7 @@ TEST_F(SimulationFixture, DocumentIsRecognisedAsAFileNotAsAName)
     EXPECT_EQ(prompts.messages[0].message.utf8_string(), RefusalText(linked + "/pump.raw"));
     EXPECT_EQ(canvas->process, nullptr);
     EXPECT_TRUE(fs::is_symlink(linked + "/pump.raw"));
-    started.reset();
+    EndApp();
 
     // Loading results writes the netlist only: a document named like it keeps its content,
     // and the results are looked for all the same.
@@ -1145,7 +1145,7 @@ TEST_F(SimulationFixture, EveryPowerExampleOfTheHelpBookRunsInNgspice)
             EXPECT_GT(hottest, 0.1);
         else
             EXPECT_LT(hottest, 1e-9);
-        started.reset();
+        EndApp();
         prompts.messages.clear();
     }
 }
@@ -1248,7 +1248,7 @@ TEST_F(SimulationFixture, RefusedNetworkStartsNothingAndLeavesTheOldNetlist)
         EXPECT_EQ(prompts.messages[0].parent, canvas);
         EXPECT_EQ(canvas->process, nullptr);
         EXPECT_EQ(ReadFile(folder + "/" + c.name + ".cir"), "older netlist\n");
-        started.reset();
+        EndApp();
     }
 }
 

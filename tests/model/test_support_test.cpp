@@ -16,6 +16,8 @@ TEST(TestSupport, MemoryLimitCatchesAnAllocationBeyondIt)
 {
     EXPECT_EQ(vexal_test::RunWithMemoryLimit(64u << 20, [] { return true; }), 0);
     EXPECT_EQ(vexal_test::RunWithMemoryLimit(64u << 20, [] { return false; }), 1);
+    if (const char* why = vexal_test::MemoryCannotRunOut())
+        GTEST_SKIP() << why;
     const int code = vexal_test::RunWithMemoryLimit(64u << 20,
                                                     []
                                                     {
@@ -23,6 +25,29 @@ TEST(TestSupport, MemoryLimitCatchesAnAllocationBeyondIt)
                                                         return block[12345] == 1;
                                                     });
     EXPECT_EQ(code, 2);
+}
+
+TEST(TestSupport, MemoryLimitHoldsWhateverTheProcessFreedBefore)
+{
+    if (const char* why = vexal_test::MemoryCannotRunOut())
+        GTEST_SKIP() << why;
+    // 64 MiB in pieces small enough for the heap, freed again; the block allocated after them
+    // stays, so the heap cannot give the freed room back and keeps it mapped.
+    std::vector<std::vector<char>> pieces;
+    for (int i = 0; i < 1024; ++i)
+        pieces.emplace_back(64u << 10, 1);
+    const std::vector<char> after(64u << 10, 1);
+    pieces.clear();
+    pieces.shrink_to_fit();
+
+    const int code = vexal_test::RunWithMemoryLimit(16u << 20,
+                                                    []
+                                                    {
+                                                        std::vector<char> block(48u << 20, 1);
+                                                        return block[12345] == 1;
+                                                    });
+    EXPECT_EQ(code, 2);
+    EXPECT_EQ(after[12345], 1);
 }
 
 TEST(TestSupport, ProgramArgumentsReachTheProgramUnchanged)
