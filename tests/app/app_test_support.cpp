@@ -91,6 +91,14 @@ TLayer* AddElement(TModel& model, const char* name, const TVector3& position,
     return element;
 }
 
+void AddBaseAndChipWithCopy(TModel& model)
+{
+    AddElement(model, "Base", TVector3(0, 0, 0), TVector3(10, 10, 2), 8.9e-6);
+    TLayer* chip = AddElement(model, "Chip", TVector3(14, 0, 0), TVector3(3, 3, 2), 8.9e-6);
+    chip->countX = 2;
+    chip->distance = TVector3(5, 0, 0);
+}
+
 StartedApp::StartedApp(const std::vector<wxString>& args)
     : m_app(nullptr), m_owned(true), m_previous(wxApp::GetInstance())
 {

@@ -67,6 +67,10 @@ std::string MakeProgramDir(const ScratchDir& dir, bool withGerman);
 TLayer* AddElement(TModel& model, const char* name, const TVector3& position,
                    const TVector3& dimensions, double density = 8.96e-6);
 
+// The canvas tests' model: "Base" (10 x 10 x 2 mm at the origin) and "Chip" (3 x 3 x 2 mm at
+// x = 14) with one array copy 5 mm further along x, both of copper.
+void AddBaseAndChipWithCopy(TModel& model);
+
 // The program started for a test as from the command line, from a program folder of its own and
 // without the settings of an earlier start; message boxes go to the scripted prompter. SetUp
 // starts it with no arguments; a fixture that starts it later overrides SetUp. TearDown ends

@@ -74,10 +74,7 @@ struct CanvasInput : AppFixture
 
         // Two elements side by side and an array copy of the second.
         TModel& model = canvas->model;
-        AddElement(model, "Base", TVector3(0, 0, 0), TVector3(10, 10, 2), 8.9e-6);
-        TLayer* chip = AddElement(model, "Chip", TVector3(14, 0, 0), TVector3(3, 3, 2), 8.9e-6);
-        chip->countX = 2;
-        chip->distance = TVector3(5, 0, 0);
+        AddBaseAndChipWithCopy(model);
         canvas->Invalidate(false);
         canvas->modified = false;
         model.SetViewType(ViewType::Top);

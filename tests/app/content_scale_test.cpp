@@ -75,10 +75,7 @@ struct ContentScale : AppFixture
         canvas->tableShown = 1;
         TModel& model = canvas->model;
         // Palette colours 0 and 1 after the painter's sort; the chip has an array copy.
-        AddElement(model, "Base", TVector3(0, 0, 0), TVector3(10, 10, 2), 8.9e-6);
-        TLayer* chip = AddElement(model, "Chip", TVector3(14, 0, 0), TVector3(3, 3, 2), 8.9e-6);
-        chip->countX = 2;
-        chip->distance = TVector3(5, 0, 0);
+        AddBaseAndChipWithCopy(model);
         canvas->Invalidate(false);
         canvas->modified = false;
         ASSERT_TRUE(model.MeshAndCheck());
