@@ -210,9 +210,9 @@ void vxWindow::RunSpice()
     if (!GetDataFileName(base, wxEmptyString))
         return;
 
+    // WriteNetlistFile, the only way here, has made sure that none of the run's files is the
+    // document.
     const SimulatorCommand command = RunCommand(settings, wxGetApp().docName, base);
-    if (!SparesTheDocument(command.writtenFiles, this))
-        return;
     // Whatever this run leaves is what will be shown: an older result file must not pass for
     // the results of a run that failed, nor an older log for its messages.
     RemoveIfPresent(command.resultFile);
