@@ -1,16 +1,17 @@
 // TLayerList: the painter's sort and the overlap check.
 //
 // Both are defined pair by pair: the order as the one a bubble sort over the in-front test
-// reaches, the check as a test of every pair. Here they give the same results with sorted boxes:
+// reaches, the check as a test of every pair. Here they give the same results with less work:
 // the sort, where the elements fall into classes (see painter_order.h), by sorting the classes
-// axis by axis; the check by a sweep along one axis that tests only pairs whose boxes meet on
-// that axis.
+// axis by axis, and otherwise by making the bubble sort's own swaps with fewer and cheaper tests;
+// the check by a sweep along one axis that tests only pairs whose boxes meet on that axis.
 #include "painter_order.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <initializer_list>
 #include <queue>
 #include <utility>
 #include <vector>
@@ -153,6 +154,210 @@ private:
 
     const TLayerList& m_list;
     const double m_t;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Painter's order by the bubble sort's passes
+// ---------------------------------------------------------------------------------------------
+//
+// Where the elements do not fall into classes the in-front test need not be transitive: where
+// overlaps on z chain, three elements can each stand in front of the next in a circle, and the
+// order that the bubble sort reaches depends on the way it goes. PassSorter goes the same way,
+// swap for swap, and leaves out only tests whose answers are known:
+// - A test depends on the two elements alone. Each element remembers the neighbour behind it
+//   that it was last found not to pass, or that has just passed it, and is not tested against
+//   it again while they stand side by side.
+// - A pass whose first swap is at pair f (the elements at f and f + 1) and whose last is at
+//   pair l is followed by one that can swap only at pairs f - 1 .. l - 1. Before f nothing has
+//   changed. After a pass, each element that it carried (or left where it was) stands behind
+//   the elements that it passed, and these stand behind the element carried before it, which
+//   did not pass it. Going from the front, the element that the next pass carries up to it is
+//   one of these, and does not pass it: so nothing is carried to place l + 1, where the last
+//   element carried stands, or beyond, where nothing has changed.
+// - The tests read a flat block of numbers instead of the element objects, and most swaps in a
+//   chain, those of elements that z or y alone tells apart, are told by quick tests.
+// The work still grows with the number of swaps, which is the number of pairs whose order the
+// sort reverses: for a list far from its order, about a quarter of the square of its length.
+
+// What the in-front test reads of one element: start and end on each axis, computed as the tests
+// compute them, and the tolerance of its model (the overlap test of a and b takes a's).
+struct PassBox
+{
+    double start[3];
+    double end[3];
+    double tolerance;
+};
+
+// TLayerList::InFront on the same numbers with the same comparisons; the overlap on an axis is
+// tested only when the answer depends on it.
+bool InFrontOf(const PassBox& a, const PassBox& b)
+{
+    const bool oz =
+        OverlapOnAxis(a.start[kAxisZ], a.end[kAxisZ], b.start[kAxisZ], b.end[kAxisZ], a.tolerance);
+    if (a.start[kAxisZ] < b.start[kAxisZ] && !oz)
+        return true;
+    if (!(a.start[kAxisZ] == b.start[kAxisZ] || oz))
+        return false;
+    const bool oy =
+        OverlapOnAxis(a.start[kAxisY], a.end[kAxisY], b.start[kAxisY], b.end[kAxisY], a.tolerance);
+    if (a.end[kAxisY] > b.end[kAxisY] && !oy)
+        return true;
+    if (!(a.end[kAxisY] == b.end[kAxisY] || oy))
+        return false;
+    const bool ox =
+        OverlapOnAxis(a.start[kAxisX], a.end[kAxisX], b.start[kAxisX], b.end[kAxisX], a.tolerance);
+    return (a.start[kAxisX] < b.start[kAxisX] && !ox) || a.start[kAxisX] == b.start[kAxisX] || ox;
+}
+
+// Quick tests of the two commonest swaps in a chain: c passes g (c stands in front of g and g
+// does not stand in front of c) when the in-front test decides both ways on the same axis, by
+// the order on it and with no overlap on it in either direction. Below, c lies from c0 to c1 on an
+// axis with tolerance t, g from g0 to g1 with tolerance u.
+// - On z, when g0 > c0: c's overlap test (c0 - t >= g0 and ..., or ... and c1 - t >= g0) fails
+//   when g0 lies above c0 - t and c1 - t; g's (g0 - u >= c0 and c1 >= g1 + u, or c1 >= g0 + u
+//   and ...) fails when g0 + u and g1 + u lie above c1.
+// - On y, when both start at the same z (the in-front test then goes on to y both ways) and
+//   g1 < c1: c's test (... and g1 >= c1 + t, or g1 >= c0 + t and ...) fails when g1 lies below
+//   c0 + t and c1 + t; g's (g0 - u >= c0 and ..., or ... and g1 - u >= c0) fails when g0 - u and
+//   g1 - u lie below c0.
+// A bound is NaN when one of its terms is, and then fails every comparison: the full test
+// decides.
+struct QuickBounds
+{
+    // As the element behind (g):
+    double zStart; // g0 on z (also c0 as the carried element)
+    double zReach; // the least of g0 + u and g1 + u on z
+    double yEnd;   // g1 on y
+    double yReach; // the greatest of g0 - u and g1 - u on y
+    // As the carried element (c):
+    double zLimit; // the greatest of c0, c0 - t and c1 - t on z
+    double zEnd;   // c1 on z
+    double yLimit; // the least of c1, c0 + t and c1 + t on y
+    double yStart; // c0 on y
+};
+
+double Least(std::initializer_list<double> terms)
+{
+    for (double term : terms)
+        if (std::isnan(term))
+            return term;
+    return std::min(terms);
+}
+
+double Greatest(std::initializer_list<double> terms)
+{
+    for (double term : terms)
+        if (std::isnan(term))
+            return term;
+    return std::max(terms);
+}
+
+QuickBounds QuickBoundsOf(const PassBox& b)
+{
+    const double t = b.tolerance;
+    const double z0 = b.start[kAxisZ];
+    const double z1 = b.end[kAxisZ];
+    const double y0 = b.start[kAxisY];
+    const double y1 = b.end[kAxisY];
+    QuickBounds q;
+    q.zStart = z0;
+    q.zReach = Least({z0 + t, z1 + t});
+    q.yEnd = y1;
+    q.yReach = Greatest({y0 - t, y1 - t});
+    q.zLimit = Greatest({z0, z0 - t, z1 - t});
+    q.zEnd = z1;
+    q.yLimit = Least({y1, y0 + t, y1 + t});
+    q.yStart = y0;
+    return q;
+}
+
+class PassSorter
+{
+public:
+    explicit PassSorter(const TLayerList& list)
+    {
+        const std::size_t n = static_cast<std::size_t>(list.GetCount());
+        m_boxes.reserve(n);
+        m_quick.reserve(n);
+        for (int i = 0; i < list.GetCount(); ++i)
+        {
+            const TLayer* e = list.Item(i);
+            PassBox box;
+            for (int axis = 0; axis < 3; ++axis)
+            {
+                const AxisBox b = BoxOn(e, axis);
+                box.start[axis] = b.start;
+                box.end[axis] = b.end;
+            }
+            box.tolerance = e->owner->grid.tolerance;
+            m_boxes.push_back(box);
+            m_quick.push_back(QuickBoundsOf(box));
+            m_order.push_back(i);
+        }
+        m_notPassed.assign(n, -1);
+    }
+
+    // Makes the passes until one swaps nothing; Order() then holds the list index of the element
+    // at each place.
+    void Sort()
+    {
+        int first = 0;                                   // the first pair that a pass tests
+        int last = static_cast<int>(m_order.size()) - 2; // the last one
+        while (first <= last)
+        {
+            int firstSwap = -1;
+            int lastSwap = -1;
+            int carried = m_order[static_cast<std::size_t>(first)];
+            for (int i = first; i <= last; ++i)
+            {
+                const int next = m_order[static_cast<std::size_t>(i) + 1];
+                if (m_notPassed[static_cast<std::size_t>(carried)] != next && Passes(carried, next))
+                {
+                    m_order[static_cast<std::size_t>(i)] = next;
+                    m_notPassed[static_cast<std::size_t>(next)] = carried;
+                    if (firstSwap < 0)
+                        firstSwap = i;
+                    lastSwap = i;
+                }
+                else
+                {
+                    m_notPassed[static_cast<std::size_t>(carried)] = next;
+                    m_order[static_cast<std::size_t>(i)] = carried;
+                    carried = next;
+                }
+            }
+            m_order[static_cast<std::size_t>(last) + 1] = carried;
+            if (firstSwap < 0)
+                break;
+            first = std::max(0, firstSwap - 1);
+            last = lastSwap - 1;
+        }
+    }
+
+    const std::vector<int>& Order() const { return m_order; }
+
+private:
+    // The pair swaps: the carried element c stands in front of the element g behind it, and g
+    // does not stand in front of c.
+    bool Passes(int c, int g) const
+    {
+        const QuickBounds& qc = m_quick[static_cast<std::size_t>(c)];
+        const QuickBounds& qg = m_quick[static_cast<std::size_t>(g)];
+        if (qg.zStart > qc.zLimit && qg.zReach > qc.zEnd)
+            return true;
+        if (qg.zStart == qc.zStart && qg.yEnd < qc.yLimit && qg.yReach < qc.yStart)
+            return true;
+        const PassBox& bc = m_boxes[static_cast<std::size_t>(c)];
+        const PassBox& bg = m_boxes[static_cast<std::size_t>(g)];
+        return InFrontOf(bc, bg) && !InFrontOf(bg, bc);
+    }
+
+    std::vector<PassBox> m_boxes;     // by list index
+    std::vector<QuickBounds> m_quick; // by list index
+    std::vector<int> m_order;         // list index of the element at each place
+    // By list index: the element that the element was last found not to pass (or that passed
+    // it), -1 for none. Only compared while the two stand side by side, in this order.
+    std::vector<int> m_notPassed;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -465,25 +670,27 @@ bool SortByClasses(TLayerList& list)
     return true;
 }
 
+void SortByPasses(TLayerList& list)
+{
+    const int n = list.GetCount();
+    if (n < 2)
+        return;
+    PassSorter sorter(list);
+    sorter.Sort();
+    std::vector<TLayer*> sorted;
+    sorted.reserve(static_cast<std::size_t>(n));
+    for (int i : sorter.Order())
+        sorted.push_back(list.Item(i));
+    std::copy(sorted.begin(), sorted.end(), list.items);
+}
+
 void TLayerList::SortForDrawing()
 {
-    if (SortByClasses(*this))
-        return;
-    // Bubble sort. Each swap puts one pair into the order the in-front test asks for and
-    // touches no other pair, so the passes end even where that test is not transitive.
-    bool swapped = true;
-    while (swapped)
-    {
-        swapped = false;
-        for (int i = 0; i + 1 < count; ++i)
-        {
-            if (InFront(items[i], items[i + 1]) && !InFront(items[i + 1], items[i]))
-            {
-                Swap(i, i + 1);
-                swapped = true;
-            }
-        }
-    }
+    // The bubble sort ends even where the in-front test is not transitive: each swap puts one
+    // pair into the order that the test asks for, a pair that has swapped never swaps back, and
+    // no other pair changes.
+    if (!SortByClasses(*this))
+        SortByPasses(*this);
 }
 
 bool TLayerList::CheckOverlap()

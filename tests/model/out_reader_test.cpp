@@ -46,8 +46,8 @@ struct Listing
 
 // A listing as ngspice 39 writes it with "-b -o": tables of three nodes with an index column,
 // TAB separated with a trailing TAB, and a page break (form feed, "Index" line, rule) after
-// every rowsPerPage rows.
-Listing NgspiceListing(int nodes, int rows, int rowsPerPage)
+// every rowsPerPage rows. A wider separator (a TAB followed by blanks) widens the rows alone.
+Listing NgspiceListing(int nodes, int rows, int rowsPerPage, const std::string& separator = "\t")
 {
     Listing l;
     l.text = "\nNote: No compatibility mode selected!\n\n\nCircuit: vexal netzliste\n\n"
@@ -72,9 +72,9 @@ Listing NgspiceListing(int nodes, int rows, int rowsPerPage)
         {
             if (r > 0 && r % rowsPerPage == 0)
                 l.text += "\f\n" + titles + "\n" + kRule + "\n";
-            l.text += std::to_string(r) + "\t" + Format("%e", TimeOf(r)) + "\t";
+            l.text += std::to_string(r) + separator + Format("%e", TimeOf(r)) + separator;
             for (int n = first; n <= last; ++n)
-                l.text += Format(ValueOf(n, r) < 0 ? "%.5e" : "%e", ValueOf(n, r)) + "\t";
+                l.text += Format(ValueOf(n, r) < 0 ? "%.5e" : "%e", ValueOf(n, r)) + separator;
             l.text += "\n";
         }
         l.text += "\n";
@@ -364,6 +364,45 @@ TEST(OutReader, SecondReadReplacesTheFirst)
     inB.clear();
     r.LoadOutPoint(inB, 0, true);
     EXPECT_EQ(r.GetValueCount(), 0);
+}
+
+// One store reads two listings with the same header, so that their first tables begin at the
+// same place, but with rows of different widths: where the rows of the first listing began must
+// not be taken for the second.
+TEST(OutReader, SecondListingWithOtherRowWidthsLoadsItsOwnRows)
+{
+    const int nodes = 7;
+    const int rows = 9;
+    const Listing narrow = NgspiceListing(nodes, rows, 4);
+    const Listing wide = NgspiceListing(nodes, rows, 4, "\t      ");
+    ASSERT_EQ(narrow.tableStarts.front(), wide.tableStarts.front());
+    struct Read
+    {
+        const char* name;
+        const Listing& listing;
+    };
+    const Read reads[] = {{"narrow", narrow}, {"wide", wide}};
+    ScratchDir dir;
+    TResults r;
+    for (const Read& read : reads)
+    {
+        SCOPED_TRACE(read.name);
+        std::ifstream in(dir.Write(std::string(read.name) + ".out", read.listing.text),
+                         std::ios::binary);
+        r.ReadOutHeader(in);
+        ASSERT_EQ(r.GetPointCount(), rows);
+        // Last to first and back, so that the row places kept for every row are used.
+        for (int n = rows; n >= 1; --n)
+        {
+            SCOPED_TRACE(n);
+            ExpectLoaded(r, in, n, PointValues(nodes, n - 1));
+        }
+        for (int n = 1; n <= rows; ++n)
+        {
+            SCOPED_TRACE(n);
+            ExpectLoaded(r, in, n, PointValues(nodes, n - 1));
+        }
+    }
 }
 
 // Hostile listings: read in a memory-limited child first, then here for the expectations.

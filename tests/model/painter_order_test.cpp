@@ -2,6 +2,7 @@
 // over the in-front test and the test of every pair, on many random models.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -156,6 +157,67 @@ public:
         }
     }
 
+    // Interleaved arrays that chain on z or on y: the second array is moved by half a box on that
+    // axis and lies between the boxes of the first on x; the pitch on the chained axis lets the
+    // boxes touch, overlap by less than the tolerance or stand apart. A few loose boxes join.
+    void Chains(TModel& m)
+    {
+        const double t = m.grid.tolerance;
+        const bool onZ = Pick(2) == 0;
+        for (int k = 0; k < 2; ++k)
+        {
+            TLayer* e = m.AddElement();
+            e->name = "c" + std::to_string(k);
+            e->position.Set(2.0 * k, onZ ? 0.0 : 0.5 * k, onZ ? 0.5 * k : 0.0);
+            e->dimensions.Set(1, 1, 1);
+            e->countX = 1 + Pick(3);
+            e->countY = 1 + Pick(onZ ? 3 : 8);
+            e->countZ = onZ ? 1 + Pick(8) : 1;
+            const double pitch[] = {1.0, 1.0 + t, 1.0 - 0.5 * t, 1.5};
+            e->distance.Set(4.0, onZ ? 2.0 : pitch[Pick(4)], pitch[Pick(4)]);
+        }
+        for (int k = Pick(4); k > 0; --k)
+        {
+            TLayer* e = m.AddElement();
+            e->name = "x" + std::to_string(k);
+            e->position.Set(Coordinate(t), Coordinate(t), Coordinate(t));
+            e->dimensions.Set(Size(t), Size(t), Size(t));
+        }
+        m.elements.ExpandArrays();
+    }
+
+    // Boxes climbing on z by less than their height, each overlapping the next on z, at random
+    // places on x and y: the in-front test passes to y (and x) between neighbours on the stair
+    // and decides by z between the others, so that it runs in circles.
+    void Stairs(TModel& m, int n)
+    {
+        const double t = m.grid.tolerance;
+        for (int i = 0; i < n; ++i)
+        {
+            TLayer* e = m.AddElement();
+            e->name = "z" + std::to_string(i);
+            e->position.Set(Pick(4), 0.5 * Pick(12), 0.5 * i + (Pick(6) == 0 ? t : 0.0));
+            e->dimensions.Set(1, 1 + 0.5 * Pick(3), Pick(8) == 0 ? Size(t) : 1.0);
+        }
+    }
+
+    // Boxes on a lattice of two places per axis whose ends are moved by up to one and a half
+    // tolerances: many start together on z, and their ends lie within a tolerance of each other
+    // in every arrangement, inside each other or across.
+    void Jitter(TModel& m, int n)
+    {
+        const double t = m.grid.tolerance;
+        auto place = [this, t](double base) { return base + 0.5 * t * (Pick(7) - 3); };
+        for (int i = 0; i < n; ++i)
+        {
+            TLayer* e = m.AddElement();
+            e->name = "j" + std::to_string(i);
+            e->position.Set(place(Pick(2)), place(Pick(2)), Pick(3) == 0 ? place(0) : 0.0);
+            const double size = Pick(5) == 0 ? -1.0 : 1.0;
+            e->dimensions.Set(place(size), place(size), place(size));
+        }
+    }
+
 private:
     std::mt19937 m_random;
 };
@@ -223,6 +285,175 @@ TEST(PainterOrder, SortEqualsTheBubbleSortOnRandomModels)
     // Both ways were taken many times.
     EXPECT_GT(byClasses, 1000);
     EXPECT_LT(byClasses, 2800);
+}
+
+// The sort by the bubble sort's passes against the bubble sort itself, on lists of every kind:
+// scattered boxes (ties, exact overlaps, empty and inside-out boxes), arrays, layers, chains,
+// stairs that run in circles, boxes whose ends lie within a tolerance of each other, numbers that
+// are not finite, tolerances of every sign, and elements of two models with different tolerances in
+// one list.
+TEST(PainterOrder, SortByPassesEqualsTheBubbleSortOnRandomLists)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double tolerances[] = {0.01, 0.0, 0.25, -0.01, 0.6, 1e-300, nan, inf, -inf};
+    const double odd[] = {nan, inf, -inf, -0.0};
+    RandomModels models(271828u);
+    std::mt19937 shuffle(31u);
+    int byPasses = 0;
+    for (int round = 0; round < 3000; ++round)
+    {
+        SCOPED_TRACE(round);
+        TModel other; // holds nothing once its elements have joined m's list
+        TModel m;
+        m.grid.tolerance = tolerances[round % 9];
+        switch (round % 5)
+        {
+        case 0:
+            models.Scatter(m, 2 + models.Pick(round % 50 == 0 ? 150 : 40));
+            break;
+        case 1:
+            models.Chains(m);
+            break;
+        case 2:
+            models.Stairs(m, 2 + models.Pick(round % 50 == 2 ? 150 : 30));
+            break;
+        case 3:
+            if (round % 2 == 0)
+                models.Jitter(m, 2 + models.Pick(30));
+            else
+                FillRandomModel(models, m, round / 10, 30);
+            break;
+        default:
+            // Two models in one list: each pair is tested with its first element's tolerance.
+            other.grid.tolerance = tolerances[(round / 5) % 9];
+            models.Stairs(m, 1 + models.Pick(20));
+            models.Scatter(other, 1 + models.Pick(20));
+            models.Stairs(other, 1 + models.Pick(10));
+            m.elements.TakeAll(other.elements);
+            break;
+        }
+        if (round % 4 == 1)
+        {
+            // Numbers that are not finite, anywhere.
+            for (int k = models.Pick(4); k >= 0; --k)
+            {
+                TLayer* e = m.GetElement(models.Pick(m.GetElementCount()));
+                double* fields[] = {&e->position.x,   &e->position.y,   &e->position.z,
+                                    &e->dimensions.x, &e->dimensions.y, &e->dimensions.z};
+                *fields[models.Pick(6)] = odd[models.Pick(4)];
+            }
+        }
+        if (round % 3 != 0)
+            Shuffle(m, shuffle);
+        const std::vector<TLayer*> before(m.elements.items, m.elements.items + m.elements.count);
+        const std::vector<TLayer*> expected = BubbleSorted(m.elements);
+
+        SortByPasses(m.elements);
+        ASSERT_EQ(std::vector<TLayer*>(m.elements.items, m.elements.items + m.elements.count),
+                  expected);
+
+        std::copy(before.begin(), before.end(), m.elements.items);
+        if (!SortByClasses(m.elements))
+            ++byPasses;
+        std::copy(before.begin(), before.end(), m.elements.items);
+        m.elements.SortForDrawing();
+        ASSERT_EQ(std::vector<TLayer*>(m.elements.items, m.elements.items + m.elements.count),
+                  expected);
+    }
+    // Most lists are left to the passes.
+    EXPECT_GT(byPasses, 1500);
+}
+
+// Three cubes that stand in front of each other in a circle: a and b, and b and c, overlap on z
+// and are told apart by their ends on y; a and c only touch on z, and c is lower. The order the
+// bubble sort reaches depends on the order it starts from.
+TEST(PainterOrder, CircleOfThreeSortsAsTheBubbleSortFromEveryStart)
+{
+    TModel m;
+    TLayer* a = m.AddElement();
+    a->position.Set(0, 10, 1);
+    TLayer* b = m.AddElement();
+    b->position.Set(0, 5, 0.5);
+    TLayer* c = m.AddElement();
+    c->position.Set(0, 0, 0);
+    for (TLayer* e : {a, b, c})
+        e->dimensions.Set(1, 1, 1);
+    const TLayerList& list = m.elements;
+    auto strictlyInFront = [&list](TLayer* x, TLayer* y)
+    { return list.InFront(x, y) && !list.InFront(y, x); };
+    ASSERT_TRUE(strictlyInFront(a, b));
+    ASSERT_TRUE(strictlyInFront(b, c));
+    ASSERT_TRUE(strictlyInFront(c, a));
+
+    std::vector<TLayer*> start{a, b, c};
+    std::sort(start.begin(), start.end());
+    std::vector<std::vector<TLayer*>> results;
+    do
+    {
+        std::copy(start.begin(), start.end(), m.elements.items);
+        const std::vector<TLayer*> expected = BubbleSorted(m.elements);
+        EXPECT_FALSE(SortByClasses(m.elements));
+        m.elements.SortForDrawing();
+        const std::vector<TLayer*> sorted(m.elements.items, m.elements.items + 3);
+        EXPECT_EQ(sorted, expected);
+        if (std::find(results.begin(), results.end(), sorted) == results.end())
+            results.push_back(sorted);
+    } while (std::next_permutation(start.begin(), start.end()));
+    EXPECT_GT(results.size(), 1u);
+}
+
+// Two interleaved arrays of cubes, the second moved by half a cube on z (or on y, in one layer),
+// chain on that axis: no classes, and the order is the bubble sort's, from the order of the
+// expansion, reversed, or shuffled.
+TEST(PainterOrder, InterleavedArraysThatChainSortAsTheBubbleSort)
+{
+    struct ChainCase
+    {
+        const char* name;
+        double dy, dz; // the second array's shift on y and z
+        int nx, ny, nz;
+        double pitchY;
+    };
+    // clang-format off
+    const ChainCase cases[] = {
+        {"ChainOnZ", 0.0, 0.5, 3, 4,  8, 2.0},
+        {"ChainOnY", 0.5, 0.0, 3, 16, 1, 1.0},
+    };
+    // clang-format on
+    std::mt19937 random(5u);
+    for (const ChainCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TModel m;
+        for (int k = 0; k < 2; ++k)
+        {
+            TLayer* e = m.AddElement();
+            e->position.Set(2.0 * k, c.dy * k, c.dz * k);
+            e->dimensions.Set(1, 1, 1);
+            e->countX = c.nx;
+            e->countY = c.ny;
+            e->countZ = c.nz;
+            e->distance.Set(4, c.pitchY, 1);
+        }
+        m.elements.ExpandArrays();
+        ASSERT_EQ(m.GetElementCount(), 2 * c.nx * c.ny * c.nz);
+        TLayerList& list = m.elements;
+        for (int start = 0; start < 3; ++start)
+        {
+            SCOPED_TRACE(start);
+            if (start == 1)
+                std::reverse(list.items, list.items + list.count);
+            if (start == 2)
+                Shuffle(m, random);
+            const std::vector<TLayer*> before(list.items, list.items + list.count);
+            const std::vector<TLayer*> expected = BubbleSorted(list);
+            EXPECT_FALSE(SortByClasses(list));
+            list.SortForDrawing();
+            EXPECT_EQ(std::vector<TLayer*>(list.items, list.items + list.count), expected);
+            std::copy(before.begin(), before.end(), list.items);
+        }
+    }
 }
 
 TEST(PainterOrder, ArraysAndStacksAreSortedByClasses)
