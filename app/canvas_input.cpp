@@ -132,10 +132,6 @@ void vxWindow::OnKillFocus(wxFocusEvent& event)
 
 void vxWindow::OnHoverTimer(wxTimerEvent& /*event*/)
 {
-    // What the status bar shows, so that resting on the same corner does not set it again.
-    static int lastCell = -1;
-    static double lastTemperature = -1.0;
-
     // One text per rest: every qualifying move restarts the timer.
     hoverTimer.Stop();
 
@@ -145,19 +141,19 @@ void vxWindow::OnHoverTimer(wxTimerEvent& /*event*/)
     if (!model.PickInfo(hoverPoint.x, hoverPoint.y, &cell, &temperature, &label))
     {
         ShowStatusText(wxEmptyString);
-        lastTemperature = -1.0;
+        hoverTemperature = -1.0;
         return;
     }
 
     const bool withResults = ResultsLoaded(*this);
-    const bool unchanged =
-        cell == lastCell && (temperature == lastTemperature || temperature == -1.0) && withResults;
+    const bool unchanged = cell == hoverCell &&
+                           (temperature == hoverTemperature || temperature == -1.0) && withResults;
     // The pick answers for the last 2-D picture, which the OpenGL view does not show.
     if (unchanged || model.IsOpenGL())
         return;
 
-    lastCell = cell;
-    lastTemperature = temperature;
+    hoverCell = cell;
+    hoverTemperature = temperature;
     const wxString name = vxplatform::DisplayText(label);
     wxString message;
     if (!withResults)
@@ -169,6 +165,20 @@ void vxWindow::OnHoverTimer(wxTimerEvent& /*event*/)
         message = wxString::Format(_("Temperature for element %s: %1g C"), name, temperature);
     ToLocaleDecimal(message);
     ShowStatusText(message);
+}
+
+void vxWindow::ClearHoverText()
+{
+    hoverCell = -1;
+    hoverTemperature = -1.0;
+    auto* frame = wxDynamicCast(wxGetTopLevelParent(this), wxFrame);
+    if (frame == nullptr)
+        return;
+    // While a tool's or menu item's help is shown, the frame keeps the text it replaced and puts
+    // it back when the pointer leaves the tool: ending the help first makes it forget that text.
+    frame->DoGiveHelp(wxEmptyString, false);
+    if (wxStatusBar* bar = frame->GetStatusBar())
+        bar->SetStatusText(wxEmptyString, 0);
 }
 
 void vxWindow::OnMouseMove(wxMouseEvent& event)

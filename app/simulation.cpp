@@ -275,11 +275,13 @@ void vxWindow::ReadResults(const wxString& name)
                 break;
             case ResultLoad::Unreadable:
                 resultStream.reset();
+                ClearHoverText();
                 vxplatform::vxMessageBox(_("Couldn't open file !") + complaint(), name,
                                          wxOK | wxICON_EXCLAMATION, this);
                 break;
             case ResultLoad::OutOfMemory:
                 resultStream.reset();
+                ClearHoverText();
                 vxplatform::vxMessageBox(_("Not enough memory ! Results not loaded !"), name,
                                          wxOK | wxICON_ERROR, this);
                 break;
@@ -308,6 +310,7 @@ void vxWindow::SelectTimePoint(int n, bool rescale)
     // The file went bad under the open stream: what was loaded is gone with it.
     StopAnimation();
     resultStream.reset();
+    ClearHoverText();
     const wxString name =
         WithoutExtension(wxGetApp().docName) + (IsRawMode(settings.type) ? ".raw" : ".out");
     if (outcome == ResultLoad::OutOfMemory)

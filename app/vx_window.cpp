@@ -278,6 +278,7 @@ void vxWindow::Invalidate(bool markModified)
 {
     resultStream.reset();
     model.results.Clear();
+    ClearHoverText();
     model.Rebuild();
     Refresh();
     if (markModified)
@@ -287,6 +288,7 @@ void vxWindow::Invalidate(bool markModified)
 void vxWindow::NewDocument()
 {
     model.Reset();
+    ClearHoverText();
     Refresh();
     modified = false;
 }

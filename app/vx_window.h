@@ -157,6 +157,10 @@ public:
     void OnRightUp(wxMouseEvent& event);
     void OnLeftDown(wxMouseEvent& event);
     void OnLeftUp(wxMouseEvent& event);
+    // Empties the status text that a rest of the pointer left and forgets what it showed, also
+    // a text the frame keeps to bring back after a menu's or tool's help: every step that drops
+    // the results calls it, so that no temperature of results that are gone stays on show.
+    void ClearHoverText();
     // The window system took the capture away: the drag ends without rotating or editing.
     void OnMouseCaptureLost(wxMouseCaptureLostEvent& event);
     // Scales the OpenGL viewing volume by 1 + steps / 10, kept within kMinZoom..kMaxZoom.
@@ -213,6 +217,10 @@ public:
     std::unique_ptr<std::ifstream> resultStream; // the open result file of loaded results
     wxString appDir;
     wxPoint hoverPoint;
+    // The cell and temperature of the last hover text, so that a rest on the same corner does
+    // not set it again; -1 and -1.0 for none.
+    int hoverCell = -1;
+    double hoverTemperature = -1.0;
     wxTimer hoverTimer;
     wxTimer animTimer;
     int picked = -1;

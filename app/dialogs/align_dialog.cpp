@@ -1,5 +1,7 @@
 #include "align_dialog.h"
 
+#include <cmath>
+
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
@@ -198,12 +200,15 @@ void AlignDlg::OnOK(wxCommandEvent& /*event*/)
         alignExtent[axis] = Extent(m_alignElement, axis);
         referenceExtent[axis] = Extent(m_reference, axis);
     }
+    // The new position is computed whole and taken only when every axis gives a finite number:
+    // arrays near the end of the range of a double can reach beyond it.
+    TVector3 position = m_alignElement->position;
     for (int axis = 0; axis < 3; ++axis)
     {
         const double r = Component(m_reference->position, axis);
         const double bigR = referenceExtent[axis];
         const double e = alignExtent[axis];
-        double& p = Component(m_alignElement->position, axis);
+        double& p = Component(position, axis);
         switch (m_mode[axis])
         {
         case kAlignSameMinimum:
@@ -224,6 +229,17 @@ void AlignDlg::OnOK(wxCommandEvent& /*event*/)
         default:
             break;
         }
+        if (m_mode[axis] != kAlignNoChange && !std::isfinite(p))
+        {
+            const wxString axes[3] = {_("X direction"), _("Y direction"), _("Z direction")};
+            vxplatform::vxMessageBox(
+                wxString::Format(_("Aligned this way, the position in %s would not be a finite "
+                                   "number !"),
+                                 axes[axis]),
+                _("Error"), wxOK | wxICON_EXCLAMATION, this);
+            return;
+        }
     }
+    m_alignElement->position = position;
     EndModal(wxID_OK);
 }

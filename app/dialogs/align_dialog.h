@@ -31,7 +31,8 @@ public:
     void OnSelectAlignElement(wxCommandEvent& event);
     void OnSelectReference(wxCommandEvent& event);
     void OnRadio(wxCommandEvent& event);
-    // Moves the element to align and ends with wxID_OK, or says which element is missing.
+    // Moves the element to align and ends with wxID_OK, or says which element is missing or on
+    // which axis the new position would not be a finite number; then nothing moves.
     void OnOK(wxCommandEvent& event);
 
     // The names of the last element to align and the last reference element, kept for the

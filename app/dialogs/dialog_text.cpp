@@ -1,6 +1,7 @@
 #include "dialog_text.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <new>
@@ -9,10 +10,13 @@
 #include <locale.h>
 #include <stdlib.h>
 
+#include <wx/intl.h>
 #include <wx/strconv.h>
+#include <wx/textctrl.h>
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
+#include "prompts.h"
 #include "vx_window.h"
 
 namespace
@@ -221,4 +225,47 @@ wxString LocaleText(wxString text, const vxWindow* canvas)
 double ReadNumber(const wxString& text, const vxWindow* canvas)
 {
     return ParseDouble(PointText(text, canvas));
+}
+
+NumberReading ReadLeadingNumber(const wxString& text, const vxWindow* canvas, double& value)
+{
+    double number = 0.0;
+    if (!ParseLeadingDouble(PointText(text, canvas).utf8_string(), number))
+        return NumberReading::kNone;
+    // Only decimal digits are read, so the one way to a value that is not finite is a number
+    // that overflows the double (1e400); one that underflows reads as 0 or a tiny number.
+    if (!std::isfinite(number))
+        return NumberReading::kBeyondRange;
+    value = number;
+    return NumberReading::kNumber;
+}
+
+bool ReadFiniteNumber(const wxString& text, const vxWindow* canvas, double& value)
+{
+    double number = 0.0;
+    if (ReadLeadingNumber(text, canvas, number) == NumberReading::kBeyondRange)
+        return false;
+    value = number;
+    return true;
+}
+
+wxString NotFiniteMessage(const wxString& field)
+{
+    return wxString::Format(_("%s must be a finite number !"), field);
+}
+
+wxString FieldName(const wxString& row, const wxString& column)
+{
+    return row + " (" + column + ")";
+}
+
+bool ReadFiniteField(wxTextCtrl* control, const wxString& field, wxWindow* dialog, double& value)
+{
+    if (ReadFiniteNumber(control->GetValue(), CanvasOf(dialog), value))
+        return true;
+    vxplatform::vxMessageBox(NotFiniteMessage(field), _("Error"), wxOK | wxICON_EXCLAMATION,
+                             dialog);
+    control->SetFocus();
+    control->SelectAll();
+    return false;
 }

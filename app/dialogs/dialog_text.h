@@ -1,6 +1,7 @@
 // Text helpers shared by the dialogs: the conversion of the controls' wide texts into the 8-bit
 // texts of the model (names, power texts), the reading of numbers as the C library's atof and
-// atoi read them, and the canvas whose decimal separator a dialog shows.
+// atoi read them (refusing those no double can hold), and the canvas whose decimal separator a
+// dialog shows.
 #pragma once
 
 #include <string>
@@ -8,6 +9,7 @@
 #include <wx/string.h>
 
 class vxWindow;
+class wxTextCtrl;
 class wxWindow;
 
 /// A text of a control as the model stores it, encoded with the encoding of the user's locale
@@ -49,3 +51,30 @@ wxString LocaleText(wxString text, const vxWindow* canvas);
 
 /// The number a control's text gives: separator to '.', then ParseDouble.
 double ReadNumber(const wxString& text, const vxWindow* canvas);
+
+/// What the start of a control's text gives as a number.
+enum class NumberReading
+{
+    kNumber,     // a number the model can hold
+    kNone,       // no number at all
+    kBeyondRange // a number beyond the range of a double, which would read as infinite
+};
+
+/// The number at the start of a control's text (separator to '.', then read as ParseDouble
+/// reads it). value is set only for kNumber.
+NumberReading ReadLeadingNumber(const wxString& text, const vxWindow* canvas, double& value);
+
+/// The number a control's text gives, as ReadNumber reads it (0 for a text without one); false,
+/// with value unchanged, when the number lies beyond the range of a double.
+bool ReadFiniteNumber(const wxString& text, const vxWindow* canvas, double& value);
+
+/// The message that refuses a number beyond the range of a double in the named field.
+wxString NotFiniteMessage(const wxString& field);
+
+/// A field's name made of its row and its column (or group and row) as the dialog labels them.
+wxString FieldName(const wxString& row, const wxString& column);
+
+/// Reads a control that must give a finite number, as ReadFiniteNumber reads it. A number beyond
+/// the range of a double is refused: the message names the field, its parent is the dialog, the
+/// control gets the focus, and false is returned with value unchanged.
+bool ReadFiniteField(wxTextCtrl* control, const wxString& field, wxWindow* dialog, double& value);

@@ -1,7 +1,5 @@
 #include "distance_dialog.h"
 
-#include <cmath>
-
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
@@ -24,13 +22,6 @@ namespace
 double& Component(TVector3& v, int axis)
 {
     return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
-}
-
-// The leading number of a limit text; false when it has none or one beyond the range of a
-// double.
-bool ReadLimit(const wxString& text, double& value)
-{
-    return ParseLeadingDouble(text.utf8_string(), value) && std::isfinite(value);
 }
 
 wxString PairMessage(const TModel& model, int i, int j, int mask)
@@ -74,7 +65,9 @@ void VxDistanceDlg::OnOK(wxCommandEvent& /*event*/)
     TVector3 typed;
     for (int axis = 0; axis < 3; ++axis)
     {
-        if (!ReadLimit(PointText(m_limit[axis]->GetValue(), canvas), Component(typed, axis)))
+        // A limit needs a leading number, and one that a double can hold.
+        if (ReadLeadingNumber(m_limit[axis]->GetValue(), canvas, Component(typed, axis)) !=
+            NumberReading::kNumber)
         {
             vxplatform::vxMessageBox(_("Distances must be numbers !"), _("Error"),
                                      wxOK | wxICON_EXCLAMATION, this);

@@ -37,6 +37,22 @@ TVector3 ReadVector(wxTextCtrl* const controls[3], const vxWindow* canvas)
                     ReadNumber(controls[2]->GetValue(), canvas));
 }
 
+// A row of three fields that take any finite number; false after the message for the first
+// field that holds a number beyond the range of a double.
+bool ReadFiniteVector(wxTextCtrl* const controls[3], const wxString& row, wxWindow* dialog,
+                      TVector3& v)
+{
+    const wxString columns[3] = {_("X direction"), _("Y direction"), _("Z direction")};
+    double* components[3] = {&v.x, &v.y, &v.z};
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        if (!ReadFiniteField(controls[axis], FieldName(row, columns[axis]), dialog,
+                             *components[axis]))
+            return false;
+    }
+    return true;
+}
+
 void ShowVector(wxTextCtrl* const controls[3], const TVector3& v, const vxWindow* canvas)
 {
     controls[0]->SetValue(NumberText(v.x, canvas));
@@ -124,14 +140,17 @@ void TElementDlg::OnMaterial(wxCommandEvent& /*event*/)
 void TElementDlg::OnOK(wxCommandEvent& /*event*/)
 {
     // Everything is read and checked first, so that a refused OK followed by Cancel leaves the
-    // element as it was when the dialog opened.
+    // element as it was when the dialog opened. No number that is not finite reaches the
+    // element: the checks of the dimensions and material values refuse it with theirs, the
+    // position and the array distance with a message of their own.
     const vxWindow* canvas = CanvasOf(this);
-    const TVector3 position = ReadVector(m_position, canvas);
+    TVector3 position;
+    if (!ReadFiniteVector(m_position, _("Position"), this, position))
+        return;
     const TVector3 dimensions = ReadVector(m_dimensions, canvas);
     const double conductivity = ReadNumber(m_conductivity->GetValue(), canvas);
     const double heatCapacity = ReadNumber(m_heatCapacity->GetValue(), canvas);
     const double density = ReadNumber(m_density->GetValue(), canvas);
-    const TVector3 distance = ReadVector(m_distance, canvas);
 
     if (!IsPositive(dimensions.x) || !IsPositive(dimensions.y) || !IsPositive(dimensions.z))
     {
@@ -145,6 +164,9 @@ void TElementDlg::OnOK(wxCommandEvent& /*event*/)
                                  wxOK | wxICON_EXCLAMATION, this);
         return;
     }
+    TVector3 distance;
+    if (!ReadFiniteVector(m_distance, _("Distance"), this, distance))
+        return;
 
     // A name or power text still as the dialog showed it keeps its bytes, so that a document
     // from a system with another encoding is not rewritten by confirming the dialog; what the

@@ -1,7 +1,10 @@
 #include "parameters_dialog.h"
 
+#include <wx/intl.h>
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
+
+#include "dialog_text.h"
 
 namespace
 {
@@ -33,6 +36,26 @@ VxParamDlg::~VxParamDlg() = default;
 
 void VxParamDlg::OnOK(wxCommandEvent& /*event*/)
 {
+    // The command takes the numbers as they read; one beyond the range of a double would reach
+    // the model as infinite, so it is refused here, where the user can still correct it.
+    const wxString group = _("Max. distance of grid lines");
+    const struct
+    {
+        int entry;
+        wxString field;
+    } numbers[] = {
+        {TSimulationParams::kSpacingX, FieldName(group, _("X direction"))},
+        {TSimulationParams::kSpacingY, FieldName(group, _("Y direction"))},
+        {TSimulationParams::kSpacingZ, FieldName(group, _("Z direction"))},
+        {TSimulationParams::kAmbient, _("Ambient temperature")},
+    };
+    for (const auto& number : numbers)
+    {
+        double value = 0.0;
+        if (!ReadFiniteField(m_controls[number.entry], number.field, this, value))
+            return;
+    }
+
     for (int i = 0; i < TSimulationParams::kEntryCount; ++i)
         m_params->entry[i] = m_controls[i]->GetValue();
     EndModal(wxID_OK);

@@ -1,6 +1,7 @@
 // The simulation parameters dialog: time range, largest grid spacing and element split per axis
-// and the ambient temperature, exchanged with the command as nine texts. The dialog only copies
-// texts; every conversion and range check is the command's (vxWindow::OnParameters).
+// and the ambient temperature, exchanged with the command as nine texts. The dialog copies the
+// texts and refuses only numbers beyond the range of a double; every conversion and range check
+// is the command's (vxWindow::OnParameters).
 #pragma once
 
 #include <wx/dialog.h>
@@ -37,7 +38,9 @@ public:
     VxParamDlg(const VxParamDlg&) = delete;
     VxParamDlg& operator=(const VxParamDlg&) = delete;
 
-    // Copies every control into its entry, unchecked, and ends the dialog with wxID_OK.
+    // Copies every control into its entry and ends the dialog with wxID_OK, unless a spacing or
+    // the ambient temperature holds a number beyond the range of a double: then it says so,
+    // stays open and copies nothing.
     void OnOK(wxCommandEvent& event);
 
 private:

@@ -1,5 +1,7 @@
 // The align dialog: the six modes per axis on whole arrays, the checks, the element choice and
 // the names it remembers for the program's run.
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include <wx/listbox.h>
@@ -120,6 +122,72 @@ TEST_F(AlignDialog, ModesPlaceTheElementAgainstTheReferencesWholeArray)
                       }}),
               wxID_OK);
     ExpectPosition(element, {1, 2, 30});
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+// Elements near the end of the range of a double: a position beyond it is refused before
+// anything moves, and the dialog stays open.
+TEST_F(AlignDialog, APositionBeyondTheRangeOfADoubleIsRefused)
+{
+    TLayer* reference = Add("Ref", {1e308, 0, -1e308}, {1e308, 1, 1});
+    TLayer* element = Add("Part", {1, 2, 3}, {2, 2, 1e308});
+    AlignDlg::lastReferenceName = "Ref";
+    struct Case
+    {
+        const char* x;
+        const char* y;
+        const char* z;
+        const char* refusal; // null: aligned
+        TVector3 expected;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    // clang-format off
+    const Case cases[] = {
+        {"ID_XHIGHER", "ID_YMIN",    "ID_ZKEEP",
+         "Aligned this way, the position in X direction would not be a finite number !", {1, 2, 3}},
+        {"ID_XMIN",    "ID_YMIN",    "ID_ZLOWER",
+         "Aligned this way, the position in Z direction would not be a finite number !", {1, 2, 3}},
+        {"ID_XCENTER", "ID_YHIGHER", "ID_ZCENTER", nullptr, {1.5e308, 1, -1.5e308}},
+        {"ID_XMIN",    "ID_YKEEP",   "ID_ZMIN",   nullptr, {1e308, 2, -1e308}},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.x) + " " + c.y + " " + c.z);
+        element->position = TVector3(1, 2, 3);
+        prompts.messages.clear();
+        bool openAfterOk = false;
+        const int result = Run(1, {[&](wxDialog& dialog)
+                                   {
+                                       Modes(c.x, c.y, c.z)(dialog);
+                                       openAfterOk = dialog.IsModal();
+                                       if (openAfterOk)
+                                           Press(dialog, wxID_CANCEL);
+                                   }});
+        ExpectPosition(element, c.expected);
+        ExpectPosition(reference, {1e308, 0, -1e308});
+        if (c.refusal != nullptr)
+        {
+            EXPECT_EQ(result, wxID_CANCEL);
+            EXPECT_TRUE(openAfterOk);
+            ASSERT_EQ(prompts.messages.size(), 1u);
+            EXPECT_EQ(prompts.messages[0].message, c.refusal);
+            EXPECT_EQ(prompts.messages[0].caption, "Error");
+            EXPECT_EQ(prompts.messages[0].style, wxOK | wxICON_EXCLAMATION);
+        }
+        else
+        {
+            EXPECT_EQ(result, wxID_OK);
+            EXPECT_TRUE(prompts.messages.empty());
+        }
+    }
+
+    // An axis left as it is is not the dialog's to refuse, whatever it holds (a document can
+    // hold "inf").
+    element->position = TVector3(1, inf, 3);
+    EXPECT_EQ(Run(1, {Modes("ID_XMIN", "ID_YKEEP", "ID_ZKEEP")}), wxID_OK);
+    EXPECT_EQ(element->position.x, 1e308);
+    EXPECT_EQ(element->position.y, inf);
     EXPECT_TRUE(prompts.messages.empty());
 }
 

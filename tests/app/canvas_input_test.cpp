@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -13,13 +14,16 @@
 #include <gtest/gtest.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/filefn.h>
 #include <wx/menu.h>
 #include <wx/process.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
+#include <wx/toolbar.h>
 #include <wx/xrc/xmlres.h>
 
 #include "app_test_support.h"
+#include "dialog_driver.h"
 #include "foreign_texts.h"
 #include "main_frame.h"
 #include "render.h"
@@ -805,6 +809,115 @@ TEST_F(CanvasInput, RestingPointerShowsNoNumberForAValueThatIsNoTemperature)
         Draw();
         const std::string label = RestOnCorner(PointOn(base));
         EXPECT_EQ(StatusText(), "Temperature for element " + wxString(label) + ": no valid result");
+    }
+}
+
+// Whatever drops the results takes their temperature off the status bar at once, not only when
+// the pointer next rests on something else.
+TEST_F(CanvasInput, DroppedResultsLeaveNoTemperatureInTheStatusBar)
+{
+    const std::string document = scratch.File("chip.vxl");
+    ASSERT_TRUE(canvas->SaveDocument(wxString::FromUTF8(document)));
+    const std::string folder = scratch.File("a folder");
+    ASSERT_TRUE(wxMkdir(wxString::FromUTF8(folder)));
+
+    // The model's netlist, results for it and the pointer at rest on a corner of Base: the
+    // status bar shows that corner's temperature. Returns the point.
+    const auto showTemperature = [&]
+    {
+        TModel& model = canvas->model;
+        if (model.GetElementCount() == 0)
+            AddBaseAndChipWithCopy(model);
+        canvas->Invalidate(false);
+        canvas->modified = false;
+        model.SetViewType(ViewType::Top);
+        long nodes = 0;
+        std::ostringstream netlist;
+        EXPECT_EQ(model.WriteNetlist(netlist, &nodes, true), 0);
+        LoadResults(3, 3, static_cast<int>(nodes),
+                    [](int, int k) { return k == 2 ? 21.6487 : 20.0; });
+        Draw();
+        canvas->SetFocus();
+        const wxPoint at = PointOn(Element("Base"));
+        RestOnCorner(at);
+        EXPECT_TRUE(StatusText().StartsWith("Temperature for element Base (")) << StatusText();
+        EXPECT_TRUE(StatusText().EndsWith(": 21.6487 C")) << StatusText();
+        return at;
+    };
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> drop;
+    };
+    const Case cases[] = {
+        {"an element edited from the table",
+         [&]
+         {
+             editAnswer = wxID_OK;
+             LeftClick(wxPoint(60, RowTop(Element("Base")) + 3));
+         }},
+        {"the simulation parameters",
+         [&]
+         {
+             DialogDriver driver;
+             driver.Then([](wxDialog& d) { Press(d, wxID_OK); });
+             Command("IDS_PARAMETER");
+         }},
+        {"a new document", [&] { Command(wxID_NEW); }},
+        {"an opened document", [&] { frame->OpenFile(wxString::FromUTF8(document)); }},
+        // The tool's help (none) stands in for the status text while the pointer is on the
+        // tool; leaving the tool must not bring the temperature back.
+        {"the new-document tool",
+         [&]
+         {
+             wxToolBar* tools = frame->GetToolBar();
+             tools->OnMouseEnter(wxID_NEW);
+             Command(wxID_NEW);
+             tools->OnMouseEnter(wxID_ANY);
+         }},
+        {"results that do not fit the model",
+         [&]
+         {
+             const std::string other = scratch.File("other.raw");
+             WriteFile(other, AsciiRawFile(2, 1, [](int, int) { return 30.0; }));
+             canvas->resultStream =
+                 std::make_unique<std::ifstream>(other, std::ios::in | std::ios::binary);
+             canvas->ReadResults(wxString::FromUTF8(other));
+         }},
+        {"a result file that went bad",
+         [&]
+         {
+             canvas->resultStream =
+                 std::make_unique<std::ifstream>(folder, std::ios::in | std::ios::binary);
+             canvas->SelectTimePoint(2, true);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const wxPoint at = showTemperature();
+        prompts.messages.clear();
+        c.drop();
+        ASSERT_EQ(canvas->model.results.GetValueCount(), 0);
+        EXPECT_EQ(StatusText().utf8_string(), "");
+
+        // The same results loaded again: a rest on the same corner shows its temperature
+        // again, since what the last text showed was forgotten with it.
+        TModel& model = canvas->model;
+        if (model.GetElementCount() == 0)
+            AddBaseAndChipWithCopy(model);
+        model.Rebuild();
+        model.SetViewType(ViewType::Top);
+        long nodes = 0;
+        std::ostringstream netlist;
+        ASSERT_EQ(model.WriteNetlist(netlist, &nodes, true), 0);
+        LoadResults(3, 3, static_cast<int>(nodes),
+                    [](int, int k) { return k == 2 ? 21.6487 : 20.0; });
+        Draw();
+        canvas->SetFocus();
+        RestAt(at);
+        EXPECT_TRUE(StatusText().EndsWith(": 21.6487 C")) << StatusText();
     }
 }
 

@@ -177,11 +177,11 @@ TEST_F(DistanceDialog, LimitsAreKeptWithTheUsersSeparator)
     EXPECT_EQ(shown, (std::array<wxString, 3>{"0,2", "0,3", "0,1"}));
 }
 
-TEST_F(DistanceDialog, ALimitWithoutNumberIsRefused)
+TEST_F(DistanceDialog, ALimitWithoutANumberADoubleCanHoldIsRefused)
 {
     Add("A", {0, 0, 0}, {10, 10, 10});
     Add("B", {10.05, 0, 0}, {10, 10, 10});
-    for (const char* text : {"abc", "", "1e999", "-"})
+    for (const char* text : {"abc", "", "1e999", "-1e400", "1e309", "inf", "nan", "-"})
     {
         SCOPED_TRACE(text);
         stayedOpen = false;

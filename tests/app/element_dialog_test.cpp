@@ -2,6 +2,7 @@
 // checks, the material property file and the texts beyond ASCII.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 
@@ -281,6 +282,102 @@ TEST_F(ElementDialog, RefusedOkStaysOpenAndCancelLeavesTheElementAsItWas)
     EXPECT_EQ(element->Lth, 0.2);
 }
 
+// Each kind of number field: a number beyond the range of a double is refused, with the check
+// of its own where the field has one; every other text gives its leading number as before.
+TEST_F(ElementDialog, NumbersBeyondTheRangeOfADoubleAreRefused)
+{
+    struct Field
+    {
+        const char* name;
+        const char* control;
+        double TLayer::*value; // null: a component of a vector
+        TVector3 TLayer::*vector;
+        double TVector3::*component;
+        const char* refusal;     // the message for a number beyond the range
+        const char* notPositive; // the message for a number not above 0, or null
+    };
+    // clang-format off
+    const Field fields[] = {
+        {"position",  "IDC_EDIT2", nullptr, &TLayer::position, &TVector3::x,
+         "Position (X direction) must be a finite number !", nullptr},
+        {"dimension", "IDC_EDIT6", nullptr, &TLayer::dimensions, &TVector3::y,
+         "Dimensions must be > 0 !", "Dimensions must be > 0 !"},
+        {"material",  "IDC_EDIT9", &TLayer::Cth, nullptr, nullptr,
+         "Material properties must be > 0 !", "Material properties must be > 0 !"},
+        {"distance",  "ID_DISTZ",  nullptr, &TLayer::distance, &TVector3::z,
+         "Distance (Z direction) must be a finite number !", nullptr},
+    };
+    struct Text
+    {
+        const char* text;
+        const char* separator;
+        bool beyondRange;
+        double number; // read when not beyond the range
+    };
+    const Text texts[] = {
+        {"1e400",        ".", true,  0},
+        {"-1e400",       ".", true,  0},
+        {"1e309",        ".", true,  0},
+        {"  1.8e308 mm", ".", true,  0},
+        {"1,5e400",      ",", true,  0},
+        {"1.7e308",      ".", false, 1.7e308},
+        {"-1.7e308",     ".", false, -1.7e308},
+        {"1e-400",       ".", false, 0.0},
+        {"inf",          ".", false, 0.0},
+        {"-inf",         ".", false, 0.0},
+        {"nan",          ".", false, 0.0},
+        {"2.5",          ".", false, 2.5},
+        {"2,5",          ",", false, 2.5},
+        {"2.5",          ",", false, 2.5},
+        {"-3e2x",        ".", false, -300.0},
+    };
+    // clang-format on
+    for (const Field& f : fields)
+    {
+        for (const Text& t : texts)
+        {
+            SCOPED_TRACE(std::string(f.name) + " \"" + t.text + "\" with " + t.separator);
+            const auto value = [&](TLayer& e) -> double&
+            { return f.value != nullptr ? e.*f.value : (e.*f.vector).*f.component; };
+            const double original = value(*element);
+            canvas->decimalSep = t.separator;
+            const Snapshot before(*element);
+            prompts.messages.clear();
+            bool openAfterOk = false;
+            const int result = Edit({[&](wxDialog& dialog)
+                                     {
+                                         SetText(dialog, f.control, t.text);
+                                         Press(dialog, wxID_OK);
+                                         openAfterOk = dialog.IsModal();
+                                         if (openAfterOk)
+                                             Press(dialog, wxID_CANCEL);
+                                     }});
+            const char* message = t.beyondRange                                   ? f.refusal
+                                  : f.notPositive != nullptr && !(t.number > 0.0) ? f.notPositive
+                                                                                  : nullptr;
+            if (message != nullptr)
+            {
+                EXPECT_EQ(result, wxID_CANCEL);
+                EXPECT_TRUE(openAfterOk);
+                ASSERT_EQ(prompts.messages.size(), 1u);
+                EXPECT_EQ(prompts.messages[0].message, message);
+                EXPECT_EQ(prompts.messages[0].caption, "Error");
+                EXPECT_EQ(prompts.messages[0].style, wxOK | wxICON_EXCLAMATION);
+                EXPECT_NE(prompts.messages[0].parent, nullptr);
+                EXPECT_TRUE(Snapshot(*element) == before);
+            }
+            else
+            {
+                EXPECT_EQ(result, wxID_OK);
+                EXPECT_TRUE(prompts.messages.empty());
+                EXPECT_EQ(value(*element), t.number);
+            }
+            EXPECT_TRUE(std::isfinite(value(*element)));
+            value(*element) = original;
+        }
+    }
+}
+
 TEST_F(ElementDialog, TextBeyondAsciiSurvivesControlsElementAndDocument)
 {
     const wxString name = wxString::FromUTF8(kKuehlkoerper);
@@ -389,6 +486,43 @@ TEST(DialogText, NumbersAreReadAsAtofAndAtoiReadThem)
         SCOPED_TRACE(c.text);
         EXPECT_DOUBLE_EQ(ParseDouble(std::string(c.text)), c.number);
         EXPECT_EQ(ParseInt(wxString(c.text)), c.integer);
+    }
+}
+
+TEST(DialogText, NumbersBeyondTheRangeOfADoubleAreToldFromNoNumber)
+{
+    struct Case
+    {
+        const char* text;
+        NumberReading reading;
+        double number; // what ReadFiniteNumber gives when it is not refused
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"1e400",       NumberReading::kBeyondRange, 0},
+        {"-1e400",      NumberReading::kBeyondRange, 0},
+        {"1e309",       NumberReading::kBeyondRange, 0},
+        {" +2e308 W",   NumberReading::kBeyondRange, 0},
+        {"1.7976931348623157e308", NumberReading::kNumber, 1.7976931348623157e308},
+        {"1e-400",      NumberReading::kNumber,      0},
+        {"-3.5e1x",     NumberReading::kNumber,      -35},
+        {"inf",         NumberReading::kNone,        0},
+        {"-infinity",   NumberReading::kNone,        0},
+        {"nan",         NumberReading::kNone,        0},
+        {"e400",        NumberReading::kNone,        0},
+        {"",            NumberReading::kNone,        0},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        double value = 7.0;
+        EXPECT_EQ(ReadLeadingNumber(c.text, nullptr, value), c.reading);
+        EXPECT_EQ(value, c.reading == NumberReading::kNumber ? c.number : 7.0);
+        value = 7.0;
+        EXPECT_EQ(ReadFiniteNumber(c.text, nullptr, value),
+                  c.reading != NumberReading::kBeyondRange);
+        EXPECT_EQ(value, c.reading == NumberReading::kBeyondRange ? 7.0 : c.number);
     }
 }
 

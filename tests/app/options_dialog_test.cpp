@@ -194,6 +194,11 @@ TEST_F(OptionsFixture, ToleranceOutsideItsRangeIsReset)
         {"0x1p-5",  0.01,   true},
         {"inf",     0.01,   true},
         {"nan",     0.01,   true},
+        // Beyond the range of a double: outside the tolerance's range as well.
+        {"1e400",   0.01,   true},
+        {"-1e400",  0.01,   true},
+        {"1e309",   0.01,   true},
+        {"1e-400",  0.01,   true},
     };
     // clang-format on
     for (const Case& c : cases)

@@ -170,6 +170,114 @@ TEST_F(ParametersFixture, NumbersAreReadAsDecimalNumbersWhateverFollows)
     EXPECT_TRUE(prompts.messages.empty());
 }
 
+// A spacing or an ambient temperature beyond the range of a double is refused by the dialog,
+// which stays open; every other text gives its leading number and the range rules as before.
+TEST_F(ParametersFixture, NumbersBeyondTheRangeOfADoubleAreRefused)
+{
+    struct Field
+    {
+        const char* control;
+        const char* refusal;
+    };
+    const Field fields[] = {
+        {"IDS_Y", "Max. distance of grid lines (Y direction) must be a finite number !"},
+        {"IDS_AMBTEMP", "Ambient temperature must be a finite number !"},
+    };
+    struct TypedText
+    {
+        const char* text;
+        const char* separator;
+        bool beyondRange;
+        double spacing; // stored when not beyond the range
+        double ambient;
+    };
+    // clang-format off
+    const TypedText texts[] = {
+        {"1e400",     ".", true,  0,   0},
+        {"-1e400",    ".", true,  0,   0},
+        {"1e309",     ".", true,  0,   0},
+        {"1,8e308",   ",", true,  0,   0},
+        {"1.7e308",   ".", false, 1.0, 1.7e308},
+        {"-1.7e308",  ".", false, 1.0, -1.7e308},
+        {"1e-400",    ".", false, 1.0, 0.0},
+        {"inf",       ".", false, 1.0, 0.0},
+        {"nan",       ".", false, 1.0, 0.0},
+        {"2.5",       ".", false, 2.5, 2.5},
+        {"2,5",       ",", false, 2.5, 2.5},
+        {"-40 C",     ".", false, 1.0, -40.0},
+    };
+    // clang-format on
+    for (const Field& f : fields)
+    {
+        for (const TypedText& t : texts)
+        {
+            SCOPED_TRACE(std::string(f.control) + " \"" + t.text + "\" with " + t.separator);
+            canvas->decimalSep = t.separator;
+            canvas->model.GridSpacing()->y = 0.5;
+            canvas->model.ambient = 20.0;
+            canvas->Invalidate(false);
+            canvas->modified = false;
+            prompts.messages.clear();
+            bool openAfterOk = false;
+            Parameters(
+                [&](wxDialog& d)
+                {
+                    Text(d, f.control)->ChangeValue(t.text);
+                    // Another field changed too: nothing of a refused OK is taken.
+                    Text(d, "IDS_XELEM")->ChangeValue("5");
+                    Press(d, wxID_OK);
+                    openAfterOk = d.IsModal();
+                    if (openAfterOk)
+                        Press(d, wxID_CANCEL);
+                });
+            const bool spacing = std::string(f.control) == "IDS_Y";
+            if (t.beyondRange)
+            {
+                EXPECT_TRUE(openAfterOk);
+                ASSERT_EQ(prompts.messages.size(), 1u);
+                EXPECT_EQ(prompts.messages[0].message, f.refusal);
+                EXPECT_EQ(prompts.messages[0].caption, "Error");
+                EXPECT_EQ(prompts.messages[0].style, wxOK | wxICON_EXCLAMATION);
+                EXPECT_NE(prompts.messages[0].parent, nullptr);
+                EXPECT_EQ(canvas->model.GridSpacing()->y, 0.5);
+                EXPECT_EQ(canvas->model.ambient, 20.0);
+                EXPECT_EQ(canvas->model.splitX, 1);
+                EXPECT_FALSE(canvas->modified);
+            }
+            else
+            {
+                EXPECT_FALSE(openAfterOk);
+                EXPECT_TRUE(prompts.messages.empty());
+                EXPECT_EQ(canvas->model.GridSpacing()->y, spacing ? t.spacing : 0.5);
+                EXPECT_EQ(canvas->model.ambient, spacing ? 20.0 : t.ambient);
+                EXPECT_EQ(canvas->model.splitX, 5);
+                EXPECT_TRUE(canvas->modified);
+            }
+            canvas->model.splitX = 1;
+        }
+    }
+}
+
+// The ambient temperature the user typed: refused, then corrected in the same showing.
+TEST_F(ParametersFixture, ARefusedAmbientTemperatureCanBeCorrected)
+{
+    canvas->model.ambient = 25.0;
+    Parameters(
+        [&](wxDialog& d)
+        {
+            Text(d, "IDS_AMBTEMP")->ChangeValue("1e400");
+            Press(d, wxID_OK);
+            EXPECT_TRUE(d.IsModal());
+            EXPECT_EQ(Text(d, "IDS_AMBTEMP")->GetValue(), "1e400");
+            Text(d, "IDS_AMBTEMP")->ChangeValue("40");
+            Press(d, wxID_OK);
+        });
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].message, "Ambient temperature must be a finite number !");
+    EXPECT_EQ(canvas->model.ambient, 40.0);
+    EXPECT_EQ(Shown()[TSimulationParams::kAmbient], "40");
+}
+
 TEST_F(ParametersFixture, TimeRangeWithoutABlankIsAllStep)
 {
     canvas->model.timeRange = "5m";

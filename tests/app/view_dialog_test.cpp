@@ -125,6 +125,11 @@ TEST_F(ViewDialog, OkStoresTheNumberThatEachTextStartsWith)
         {"-",            true,  0},
         {"2147483648",   true,  0},
         {"99999999999999999999", true, 0},
+        // Read as integers: the exponent is what follows the number.
+        {"1e400",        false, 1},
+        {"-1e400",       false, -1},
+        {"inf",          true,  0},
+        {"nan",          true,  0},
     };
     // clang-format on
     const std::vector<int> before = {11, 22, 33, 44};
