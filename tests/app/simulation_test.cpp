@@ -3,6 +3,7 @@
 // results read when it ends, the failure messages, time points and the animation.
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -19,6 +20,7 @@
 
 #include "app_test_support.h"
 #include "main_frame.h"
+#include "ngspice_runner.h"
 #include "options_dialog.h"
 #include "scoped_env.h"
 #include "scratch_dir.h"
@@ -601,21 +603,24 @@ TEST_F(SimulationFixture, NetlistTheSimulatorRejectsShowsItsComplaint)
         const char* message;     // the text the message begins with
         const char* complaint;   // the simulator's words the message shows
         const char* messageFile; // holds the simulator's messages, beside the document
+        const char* reloaded;    // the message when the file is loaded again
     };
     const Case cases[] = {
         // A plain number after "DC 0" is a parameter ngspice does not know.
         {"PlainNumber", 1, "10", "10m 0.1", "V1 0 1 DC 0 10", "Couldn't open file !",
-         "unknown parameter (10)", ".log"},
+         "unknown parameter (10)", ".log", "Couldn't open file !"},
         {"Word", 1, "K\xc3\xbchlk\xc3\xb6rper", "10m 0.1", "V1 0 1 DC 0 K\xc3\xbchlk\xc3\xb6rper",
-         "Couldn't open file !", "unknown parameter (k", ".log"},
+         "Couldn't open file !", "unknown parameter (k", ".log", "Couldn't open file !"},
         {"MalformedTimeRange", 1, "DC 2.5", "1 x", ".tran 1 x", "Couldn't open file !",
-         "TSTOP is invalid", ".log"},
+         "TSTOP is invalid", ".log", "Couldn't open file !"},
         // With "-o" ngspice writes its messages into the listing, which then holds no table.
-        {"ListingType", 3, "10", "10m 0.1", "V1 0 1 DC 0 10", "Data does not fit the model !",
-         "unknown parameter (10)", ".out"},
+        {"ListingType", 3, "10", "10m 0.1", "V1 0 1 DC 0 10",
+         "The simulator ended without results (exit status 1).", "unknown parameter (10)", ".out",
+         "The file holds no results (no time point) !"},
         // The SPICE2 form's listing is its standard output; its errors go to the log.
-        {"Spice2Type", 4, "10", "10m 0.1", "V1 0 1 DC 0 10", "Data does not fit the model !",
-         "unknown parameter (10)", ".log"},
+        {"Spice2Type", 4, "10", "10m 0.1", "V1 0 1 DC 0 10",
+         "The simulator ended without results (exit status 1).", "unknown parameter (10)", ".log",
+         "The file holds no results (no time point) !"},
     };
     for (const Case& c : cases)
     {
@@ -650,7 +655,7 @@ TEST_F(SimulationFixture, NetlistTheSimulatorRejectsShowsItsComplaint)
         prompts.messages.clear();
         Command(XRCID("IDS_READDATA"));
         ASSERT_EQ(prompts.messages.size(), 1u);
-        EXPECT_EQ(prompts.messages[0].message, c.message);
+        EXPECT_EQ(prompts.messages[0].message, c.reloaded);
         EndApp();
         prompts.messages.clear();
     }
@@ -689,7 +694,7 @@ TEST_F(SimulationFixture, SimulatorMessagesGoToTheLogBesideTheDocument)
     EXPECT_EQ(ReadFile(log), "Error: the stand-in refuses\n   all of it   \n");
     ASSERT_EQ(prompts.messages.size(), 2u);
     EXPECT_EQ(prompts.messages[1].message.utf8_string(),
-              Complaint("Data does not fit the model !",
+              Complaint("The simulator ended without results (exit status 0).",
                         {"Error: the stand-in refuses", "all of it"}, log));
 
     // A simulator that says nothing adds nothing, whatever an older log holds.
@@ -777,7 +782,7 @@ TEST_F(SimulationFixture, Spice2FormGetsTheNetlistAsInputAndTheListingAsOutput)
     EXPECT_EQ(ReadFile(folder + "/pump.out"), netlist);
     // A netlist holds no result tables.
     ASSERT_EQ(prompts.messages.size(), 2u);
-    EXPECT_EQ(prompts.messages[1].message, "Data does not fit the model !");
+    EXPECT_EQ(prompts.messages[1].message, "The simulator ended without results (exit status 0).");
 }
 
 TEST_F(SimulationFixture, EveryTypeRemovesTheResultFileOfThisRunFirst)
@@ -806,7 +811,8 @@ TEST_F(SimulationFixture, EveryTypeRemovesTheResultFileOfThisRunFirst)
         {
             // The listing is the simulator's standard output: there is a file, and it is empty.
             EXPECT_EQ(ReadFile(result), "");
-            EXPECT_EQ(prompts.messages[1].message, "Data does not fit the model !");
+            EXPECT_EQ(prompts.messages[1].message,
+                      "The simulator ended without results (exit status 0).");
             continue;
         }
         EXPECT_FALSE(FileExists(result));
@@ -1573,6 +1579,161 @@ TEST_F(SimulationFixture, AmbientTemperatureThatIsNoFiniteNumberIsRefused)
 // Result files
 // ---------------------------------------------------------------------------------------------
 
+// An ASCII raw file with one node and the given point count.
+std::string OneNodeRaw(int points)
+{
+    std::string text = "Title: t\nDate: d\nPlotname: Transient Analysis\nFlags: real\n"
+                       "No. Variables: 2\nNo. Points: " +
+                       std::to_string(points) +
+                       "\nVariables:\n\t0\ttime\ttime\n"
+                       "\t1\tv(1)\tvoltage\nValues:\n";
+    for (int j = 0; j < points; ++j)
+        text += std::to_string(j) + "\t" + std::to_string(j * 0.001) + "\n\t" +
+                std::to_string(j + 1.0) + "\n";
+    return text;
+}
+
+// The first words of the message after a run that left nothing to show, and the file named as
+// holding the simulator's messages at its end.
+void ExpectEndedWithoutResults(const wxString& message, const std::string& begin,
+                               const std::string& log)
+{
+    const std::string shown = message.utf8_string();
+    EXPECT_EQ(shown.rfind(begin, 0), 0u) << shown;
+    const std::string tail = "\n\nThe simulator's messages are in " + log;
+    ASSERT_GE(shown.size(), tail.size()) << shown;
+    EXPECT_EQ(shown.substr(shown.size() - tail.size()), tail);
+    EXPECT_EQ(shown.find("Data does not fit the model !"), std::string::npos) << shown;
+}
+
+// A raw file whose header is on the disk while its simulator still runs: that simulator has
+// begun to write its points.
+bool RawHeaderWritten(const std::string& path)
+{
+    return ReadFile(path).find("No. Points:") != std::string::npos;
+}
+
+// A run cut short by a signal: the real ngspice killed while it writes its raw file, whose
+// header then still counts no point. The user reads that the simulator ended without results,
+// with the signal, not that the data do not fit the model; the file, loaded later, holds no
+// results.
+TEST_F(SimulationFixture, SimulatorKilledBySignalEndedWithoutResults)
+{
+    const std::string document = folder + "/pump.vxl";
+    // Ten thousand seconds in nanosecond steps: the run ends only when it is killed.
+    WriteTwoElementDocument(document, "PWL(0 1 1 1)", "1n 10000 0 1n");
+    Start(document);
+    StartSimulation();
+    ASSERT_NE(canvas->process, nullptr);
+    const std::string raw = folder + "/pump.raw";
+    const wxLongLong start = wxGetLocalTimeMillis();
+    while (canvas->process && !RawHeaderWritten(raw))
+    {
+        ASSERT_LT(wxGetLocalTimeMillis() - start, 300 * 1000) << "no raw file";
+        Pump();
+        wxMilliSleep(5);
+    }
+    ASSERT_NE(canvas->process, nullptr) << ReadFile(folder + "/pump.log");
+    ASSERT_EQ(::kill(static_cast<pid_t>(canvas->process->GetPid()), SIGKILL), 0);
+    ASSERT_TRUE(WaitForSimulator());
+
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    ExpectEndedWithoutResults(prompts.messages[1].message,
+                              "The simulator ended without results: it was stopped by signal 9 "
+                              "(SIGKILL).",
+                              folder + "/pump.log");
+    EXPECT_EQ(prompts.messages[1].caption, wxString::FromUTF8(raw));
+    EXPECT_EQ(prompts.messages[1].style, wxOK | wxICON_EXCLAMATION);
+    EXPECT_EQ(canvas->model.results.GetValueCount(), 0);
+    EXPECT_EQ(canvas->resultStream, nullptr);
+    EXPECT_FALSE(canvas->modified);
+
+    // The raw file the run left: a header that counts no point. Loading it is no run.
+    ASSERT_TRUE(RawHeaderWritten(raw));
+    prompts.messages.clear();
+    Command(XRCID("IDS_READDATA"));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].message, "The file holds no results (no time point) !");
+    EXPECT_EQ(prompts.messages[0].caption, wxString::FromUTF8(raw));
+    EXPECT_EQ(prompts.messages[0].style, wxOK | wxICON_EXCLAMATION);
+    EXPECT_EQ(canvas->model.results.GetValueCount(), 0);
+    EXPECT_EQ(canvas->resultStream, nullptr);
+    EXPECT_FALSE(canvas->modified);
+}
+
+// Whatever the signal, it is named, and an older result file is not read.
+TEST_F(SimulationFixture, SimulatorEndedBySignalIsNamed)
+{
+    const std::string document = folder + "/pump.vxl";
+    WriteTwoElementDocument(document);
+    const ScratchDir toolsScratch;
+    struct Case
+    {
+        const char* signal;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"TERM", "The simulator ended without results: it was stopped by signal 15 (SIGTERM)."},
+        {"USR1", "The simulator ended without results: it was stopped by signal 10 (SIGUSR1)."},
+    };
+    Start(document);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.signal);
+        // A stand-in that leaves a complete result file of an earlier run and then dies.
+        WriteFile(toolsScratch.File("points.raw"), OneNodeRaw(3));
+        const std::string script = WriteScript(
+            toolsScratch.File(std::string("dies-") + c.signal),
+            "cp \"$(dirname \"$0\")/points.raw\" \"$4\"\nkill -" + std::string(c.signal) + " $$\n");
+        canvas->settings.spicePath = wxString::FromUTF8(script);
+        prompts.messages.clear();
+        StartSimulation();
+        ASSERT_TRUE(WaitForSimulator());
+        ASSERT_EQ(prompts.messages.size(), 2u);
+        EXPECT_EQ(prompts.messages[1].message, c.message);
+        EXPECT_EQ(canvas->model.results.GetValueCount(), 0);
+        EXPECT_TRUE(FileExists(folder + "/pump.raw"));
+    }
+}
+
+// A run that exits by itself but leaves a result file without a point: the real ngspice,
+// stopped by a stand-in once it has written its raw file's header, and the stand-in's exit
+// status.
+TEST_F(SimulationFixture, RunWhoseRawFileHoldsNoPointEndedWithoutResults)
+{
+    const std::string document = folder + "/pump.vxl";
+    WriteTwoElementDocument(document, "PWL(0 1 1 1)", "1n 10000 0 1n");
+    const ScratchDir toolsScratch;
+    // Arguments: -b B.cir -r B.raw.
+    const std::string script = WriteScript(
+        toolsScratch.File("stops-ngspice"),
+        "\"" + SimulatorProgram() +
+            "\" \"$@\" &\n"
+            "pid=$!\n"
+            "while kill -0 $pid 2>/dev/null && ! grep -q 'No. Points:' \"$4\" 2>/dev/null\n"
+            "do sleep 0.05; done\n"
+            "kill -KILL $pid\n"
+            "wait $pid\n"
+            "echo 'Error: ngspice stopped' >&2\n"
+            "exit 3\n");
+    Start(document);
+    canvas->settings.spicePath = wxString::FromUTF8(script);
+    StartSimulation();
+    ASSERT_TRUE(WaitForSimulator());
+    const std::string raw = folder + "/pump.raw";
+    ASSERT_TRUE(RawHeaderWritten(raw)) << ReadFile(folder + "/pump.log");
+
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    ExpectEndedWithoutResults(prompts.messages[1].message,
+                              "The simulator ended without results (exit status 3).\n\n"
+                              "Error: ngspice stopped",
+                              folder + "/pump.log");
+    EXPECT_EQ(prompts.messages[1].caption, wxString::FromUTF8(raw));
+    EXPECT_EQ(canvas->model.results.GetValueCount(), 0);
+    EXPECT_EQ(canvas->resultStream, nullptr);
+    EXPECT_FALSE(canvas->modified);
+}
+
 TEST_F(SimulationFixture, ResultFileThatIsAFolderCannotBeOpened)
 {
     const std::string document = folder + "/pump.vxl";
@@ -1607,20 +1768,6 @@ TEST_F(SimulationFixture, MissingResultFileCannotBeOpened)
     EXPECT_EQ(canvas->model.results.GetValueCount(), 0);
     // The netlist was written all the same.
     EXPECT_TRUE(FileExists(folder + "/pump.cir"));
-}
-
-// An ASCII raw file with one node and the given point count.
-std::string OneNodeRaw(int points)
-{
-    std::string text = "Title: t\nDate: d\nPlotname: Transient Analysis\nFlags: real\n"
-                       "No. Variables: 2\nNo. Points: " +
-                       std::to_string(points) +
-                       "\nVariables:\n\t0\ttime\ttime\n"
-                       "\t1\tv(1)\tvoltage\nValues:\n";
-    for (int j = 0; j < points; ++j)
-        text += std::to_string(j) + "\t" + std::to_string(j * 0.001) + "\n\t" +
-                std::to_string(j + 1.0) + "\n";
-    return text;
 }
 
 TEST_F(SimulationFixture, AnimationIntervalFollowsThePointCount)
