@@ -1,5 +1,6 @@
 #include "network_report.h"
 
+#include <cstddef>
 #include <new>
 #include <vector>
 
@@ -29,6 +30,11 @@ wxString ElementLabel(const TModel& model, const TLayer* e)
 
 wxString FindingText(const TModel& model, const TNetworkFinding& f)
 {
+    if (f.problem == NetworkProblem::AmbientNotFinite)
+        return wxString::Format(_("The ambient temperature (%s) is not a finite number, so no "
+                                  "temperature could be shown. Set it in the simulation "
+                                  "parameters."),
+                                wxString::Format("%g", model.ambient));
     const wxString label = ElementLabel(model, f.element);
     switch (f.problem)
     {
@@ -39,6 +45,8 @@ wxString FindingText(const TModel& model, const TNetworkFinding& f)
                                   "is thinner than the grid tolerance or has no size), so its heat "
                                   "would be lost."),
                                 label);
+    case NetworkProblem::AmbientNotFinite:
+    case NetworkProblem::Thin:
     case NetworkProblem::NoAmbientPath:
         break;
     }
@@ -46,13 +54,52 @@ wxString FindingText(const TModel& model, const TNetworkFinding& f)
         return wxString::Format(_("Element %s has no path for its heat to the ambient, and its "
                                   "power is not 0 at time 0: the simulator finds no solution for "
                                   "its temperatures. A power text that starts at 0, such as "
-                                  "PWL(0 0 ...), avoids this."),
+                                  "PWL(0 0 ...), avoids this, or \"uic\" after the final time in "
+                                  "the simulation parameters (such as \"100m uic\"), which starts "
+                                  "every element at the ambient temperature."),
                                 label);
     return wxString::Format(_("Element %s has no path for its heat to the ambient. Unless its "
                               "power is 0 at time 0, the simulator finds no solution for its "
                               "temperatures; a power text that starts at 0, such as "
-                              "PWL(0 0 ...), avoids this."),
+                              "PWL(0 0 ...), avoids this, or \"uic\" after the final time in the "
+                              "simulation parameters (such as \"100m uic\"), which starts every "
+                              "element at the ambient temperature."),
                             label);
+}
+
+// The axes of a thin element as the user reads them: "X, Z".
+wxString AxisNames(int axes)
+{
+    wxString names;
+    const char* const letters[] = {"X", "Y", "Z"};
+    for (int axis = 0; axis < 3; ++axis)
+        if (axes & (1 << axis))
+            names += (names.empty() ? "" : ", ") + wxString(letters[axis]);
+    return names;
+}
+
+// One text for all thin elements of a kind, each named with its thin axes, at most kMostNamed
+// of them: an array of foils must not give a box taller than the screen.
+wxString ThinText(const TModel& model, const std::vector<const TNetworkFinding*>& thin,
+                  bool powered)
+{
+    wxString names;
+    for (std::size_t i = 0; i < thin.size() && i < kMostNamed; ++i)
+        names += (i > 0 ? ", " : "") + ElementLabel(model, thin[i]->element) + " (" +
+                 AxisNames(thin[i]->axes) + ")";
+    if (thin.size() > kMostNamed)
+        names += ", ...";
+    if (powered)
+        return wxString::Format(_("Elements thinner than the grid tolerance (axis in brackets) "
+                                  "cover no cell of their own. These are powered, and their power "
+                                  "would go into a neighbouring cell or be lost: %s\nMake them "
+                                  "thicker, or the grid tolerance in the options smaller."),
+                                names);
+    return wxString::Format(_("Elements thinner than the grid tolerance (axis in brackets) cover "
+                              "no cell of their own. The heat capacity and resistances of these "
+                              "go into a neighbouring cell or are lost: %s\nMake them thicker, "
+                              "or the grid tolerance in the options smaller."),
+                            names);
 }
 
 // The texts one under the other, at most kMostNamed of them.
@@ -87,9 +134,34 @@ bool ConfirmNetwork(TModel& model, wxWindow* parent, bool ask)
         return false;
     }
 
+    // The thin elements of a kind share one text, which stands where the first of them was found.
     std::vector<wxString> errors, warnings;
+    std::vector<const TNetworkFinding*> thinPowered, thinUnpowered;
+    std::size_t thinPoweredAt = 0, thinUnpoweredAt = 0;
     for (const TNetworkFinding& f : findings)
-        (f.IsError() ? errors : warnings).push_back(FindingText(model, f));
+    {
+        std::vector<wxString>& texts = f.IsError() ? errors : warnings;
+        if (f.problem != NetworkProblem::Thin)
+            texts.push_back(FindingText(model, f));
+        else if (f.IsError())
+        {
+            if (thinPowered.empty())
+                thinPoweredAt = texts.size();
+            thinPowered.push_back(&f);
+        }
+        else
+        {
+            if (thinUnpowered.empty())
+                thinUnpoweredAt = texts.size();
+            thinUnpowered.push_back(&f);
+        }
+    }
+    if (!thinPowered.empty())
+        errors.insert(errors.begin() + static_cast<std::ptrdiff_t>(thinPoweredAt),
+                      ThinText(model, thinPowered, true));
+    if (!thinUnpowered.empty())
+        warnings.insert(warnings.begin() + static_cast<std::ptrdiff_t>(thinUnpoweredAt),
+                        ThinText(model, thinUnpowered, false));
 
     if (!errors.empty())
     {

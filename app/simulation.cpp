@@ -129,6 +129,21 @@ wxString SimulatorComplaint(const wxString& log, const wxString& resultFile, boo
     return text + "\n\n" + wxString::Format(_("The simulator's messages are in %s"), source);
 }
 
+// A run that left nothing to show, as the user reads it: how the simulator ended.
+wxString RunWithoutResultsText(int exitCode)
+{
+    if (const int signal = EndingSignal(exitCode))
+    {
+        const wxString name = SignalName(signal);
+        return wxString::Format(_("The simulator ended without results: it was stopped by "
+                                  "signal %i%s."),
+                                signal, name.empty() ? wxString() : " (" + name + ")");
+    }
+    if (exitCode == kExitUnknown)
+        return _("The simulator ended without results.");
+    return wxString::Format(_("The simulator ended without results (exit status %i)."), exitCode);
+}
+
 } // namespace
 
 bool vxWindow::GetDataFileName(wxString& out, const wxString& extension)
@@ -226,13 +241,30 @@ void vxWindow::RunSpice()
         vxplatform::vxMessageBox(_("Could not run SPICE !"), _("Error"), wxOK | wxICON_ERROR, this);
 }
 
-void vxWindow::OnProcessEnd(wxProcessEvent& /*event*/)
+void vxWindow::OnProcessEnd(wxProcessEvent& event)
 {
-    // The simulator's exit status says nothing reliable about its results; the file does.
     delete process;
     process = nullptr;
-    OpenResults();
-    // Results loaded later are no run's: the log speaks only for these.
+    runExit = event.GetExitCode();
+    if (EndingSignal(*runExit) != 0)
+    {
+        // Killed, or out of memory: whatever file the run left is not its results (a raw file is
+        // cut short, its header still counting no point), so it is not read.
+        wxString name;
+        const bool raw = IsRawMode(settings.type);
+        if (GetDataFileName(name, raw ? ".raw" : ".out"))
+            vxplatform::vxMessageBox(RunWithoutResultsText(*runExit) +
+                                         SimulatorComplaint(simulatorLog, name, raw),
+                                     name, wxOK | wxICON_EXCLAMATION, this);
+        Refresh();
+    }
+    else
+    {
+        // Otherwise the exit status says nothing reliable about the results; the file does.
+        OpenResults();
+    }
+    // Results loaded later are no run's: the log and the end speak only for these.
+    runExit.reset();
     simulatorLog.clear();
 }
 
@@ -264,7 +296,18 @@ void vxWindow::ReadResults(const wxString& name)
             switch (outcome)
             {
             case ResultLoad::Loaded:
-                if (model.NodeCount() + 1 != model.results.GetValueCount())
+                if (model.results.GetPointCount() == 0)
+                {
+                    // Nothing to compare with the model: a run that ended early, or a file that
+                    // holds no results at all.
+                    model.results.Clear();
+                    resultStream.reset();
+                    vxplatform::vxMessageBox(runExit
+                                                 ? RunWithoutResultsText(*runExit) + complaint()
+                                                 : _("The file holds no results (no time point) !"),
+                                             name, wxOK | wxICON_EXCLAMATION, this);
+                }
+                else if (model.NodeCount() + 1 != model.results.GetValueCount())
                 {
                     Invalidate(true);
                     vxplatform::vxMessageBox(_("Data does not fit the model !") + complaint(),

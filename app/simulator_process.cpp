@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,10 @@ private:
             if (done == 0 || (done == -1 && errno == EINTR))
                 return;
             Stop();
-            const int exitCode = done == pid && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            const int exitCode = done != pid           ? kExitUnknown
+                                 : WIFEXITED(status)   ? WEXITSTATUS(status)
+                                 : WIFSIGNALED(status) ? -WTERMSIG(status)
+                                                       : kExitUnknown;
             // The receiver deletes the process object, and with it this timer, so the end is
             // reported after the timer's callback has returned.
             SimulatorProcess* process = &m_process;
@@ -189,6 +193,17 @@ pid_t Spawn(const SimulatorCommand& command)
 }
 
 } // namespace
+
+int EndingSignal(int exitCode)
+{
+    return exitCode < 0 && exitCode != kExitUnknown ? -exitCode : 0;
+}
+
+wxString SignalName(int signal)
+{
+    const char* abbreviation = ::sigabbrev_np(signal);
+    return abbreviation ? "SIG" + wxString(abbreviation) : wxString();
+}
 
 wxProcess* StartSimulator(const SimulatorCommand& command, wxEvtHandler* parent, int id)
 {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <wx/glcanvas.h>
 #include <wx/timer.h>
@@ -213,6 +214,9 @@ public:
     wxProcess* process = nullptr; // non-null exactly while the simulator runs
     // The running simulator's log, kept until its results have been read; empty otherwise.
     wxString simulatorLog;
+    // How the simulator ended (the end-of-process event's exit code), kept while the results of
+    // its run are read; empty otherwise, also while results are loaded without a run.
+    std::optional<int> runExit;
     TModel model;
     std::unique_ptr<std::ifstream> resultStream; // the open result file of loaded results
     wxString appDir;

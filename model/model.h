@@ -276,10 +276,12 @@ public:
     int WriteNetlist(std::ostream& out, long* nodeCount, bool raw);
 
     // Network check (model/network_check.cpp): meshes and checks the model and finds, on the
-    // network the netlist writer builds, what keeps it from giving temperatures: first the elements
-    // with material values not > 0, then the powered elements whose power reaches no cell or has no
-    // path to the ambient. One finding per problem and primary. A model that does not mesh or whose
-    // elements overlap gets only the material findings; the netlist writer refuses it anyway.
+    // network the netlist writer builds, what keeps it from giving temperatures: first an ambient
+    // temperature that is not finite, then the elements with material values not > 0, then those
+    // thinner than the grid tolerance on an axis, then the powered elements whose power reaches no
+    // cell or has no path to the ambient (the latter not when the time range skips the operating
+    // point). One finding per problem and primary. A model that does not mesh or whose elements
+    // overlap gets only the findings before the powered ones; the netlist writer refuses it anyway.
     std::vector<TNetworkFinding> CheckNetwork();
     // The primaries with a corner whose loaded value is no temperature (IsTemperatureValue), in
     // list order; empty without results.

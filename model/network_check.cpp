@@ -1,6 +1,7 @@
-// The network check: material values, power that reaches no cell and power without a path to
-// the ambient, judged on the same network the netlist writer builds; the value of a power text
-// at time 0; and the loaded values that cannot be temperatures.
+// The network check: the ambient temperature, material values, elements thinner than the grid
+// tolerance, power that reaches no cell and power without a path to the ambient, judged on the
+// same network the netlist writer builds; the value of a power text at time 0; whether the time
+// range skips the operating point; and the loaded values that cannot be temperatures.
 #include "network_check.h"
 
 #include <algorithm>
@@ -179,6 +180,30 @@ bool IsPowered(const std::string& powerText)
     return pos != powerText.size();
 }
 
+bool SkipsOperatingPoint(const std::string& timeRange)
+{
+    // A control character stands as a blank in the netlist (NetlistText).
+    auto separates = [](char c)
+    {
+        const unsigned char u = static_cast<unsigned char>(c);
+        return u <= 0x20 || u == 0x7F || c == ',' || c == '=' || c == '(' || c == ')';
+    };
+    std::size_t pos = 0;
+    while (pos < timeRange.size())
+    {
+        while (pos < timeRange.size() && separates(timeRange[pos]))
+            ++pos;
+        const std::size_t start = pos;
+        while (pos < timeRange.size() && !separates(timeRange[pos]))
+            ++pos;
+        if (pos - start == 3 && std::tolower(static_cast<unsigned char>(timeRange[start])) == 'u' &&
+            std::tolower(static_cast<unsigned char>(timeRange[start + 1])) == 'i' &&
+            std::tolower(static_cast<unsigned char>(timeRange[start + 2])) == 'c')
+            return true;
+    }
+    return false;
+}
+
 bool IsTemperatureValue(double value)
 {
     return std::isfinite(value) && std::fabs(value) <= 1e12;
@@ -186,7 +211,18 @@ bool IsTemperatureValue(double value)
 
 bool TNetworkFinding::IsError() const
 {
-    return problem != NetworkProblem::NoAmbientPath || start == PowerStart::NotZero;
+    switch (problem)
+    {
+    case NetworkProblem::Thin:
+        return IsPowered(element->powerText);
+    case NetworkProblem::NoAmbientPath:
+        return start == PowerStart::NotZero;
+    case NetworkProblem::AmbientNotFinite:
+    case NetworkProblem::BadMaterial:
+    case NetworkProblem::UnfedPower:
+        break;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -204,6 +240,20 @@ bool MaterialUsable(const TLayer* e)
 {
     // Written so that a value that is not a number fails as well.
     return e->Lth > 0.0 && e->Cth > 0.0 && e->density > 0.0;
+}
+
+// The axes on which the element's start and end are one grid line, as the mesh compares them.
+int ThinAxes(const TGrid& grid, const TLayer* e)
+{
+    const TVector3 end = e->EndPoint();
+    int axes = 0;
+    if (grid.IsNear(e->position.x, end.x))
+        axes |= kThinX;
+    if (grid.IsNear(e->position.y, end.y))
+        axes |= kThinY;
+    if (grid.IsNear(e->position.z, end.z))
+        axes |= kThinZ;
+    return axes;
 }
 
 // The grid corners that the resistors join, as disjoint sets; set 0 is the ambient. A corner id
@@ -266,16 +316,31 @@ std::vector<TNetworkFinding> TModel::CheckNetwork()
 {
     std::vector<TNetworkFinding> findings;
     std::set<std::pair<int, const TLayer*>> reported;
-    auto report = [&](NetworkProblem problem, const TLayer* e, PowerStart start)
+    auto report = [&](NetworkProblem problem, const TLayer* e, PowerStart start, int axes = 0)
     {
         const TLayer* primary = Primary(e);
         if (reported.insert({static_cast<int>(problem), primary}).second)
-            findings.push_back(TNetworkFinding{problem, primary, start});
+            findings.push_back(TNetworkFinding{problem, primary, start, axes});
     };
+    auto isReported = [&](NetworkProblem problem, const TLayer* e) {
+        return reported.count({static_cast<int>(problem), Primary(e)}) != 0;
+    };
+
+    if (!std::isfinite(ambient))
+        findings.push_back(
+            TNetworkFinding{NetworkProblem::AmbientNotFinite, nullptr, PowerStart::Unknown});
 
     for (int i = 0; i < elements.GetCount(); ++i)
         if (!MaterialUsable(elements.Item(i)))
             report(NetworkProblem::BadMaterial, elements.Item(i), PowerStart::Unknown);
+
+    // Array copies have their primary's size: a thin primary is named once for all of them.
+    for (int i = 0; i < elements.GetCount(); ++i)
+    {
+        const int axes = ThinAxes(grid, elements.Item(i));
+        if (axes != 0)
+            report(NetworkProblem::Thin, elements.Item(i), PowerStart::Unknown, axes);
+    }
 
     // A model that cannot be meshed or whose elements overlap gets no netlist; the writer says so.
     if (!Mesh() || !Check())
@@ -311,14 +376,21 @@ std::vector<TNetworkFinding> TModel::CheckNetwork()
             grounded[k] = 1;
     }
 
+    // With the operating point skipped, every node starts at the ambient temperature, and a
+    // block without a path to the ambient simply heats up.
+    const bool fromInitialConditions = SkipsOperatingPoint(timeRange);
     for (std::size_t k = 1; k <= count; ++k)
     {
         const TLayer* e = net.sources[k - 1];
         if (!IsPowered(e->powerText))
             continue;
         if (!fed[k])
-            report(NetworkProblem::UnfedPower, e, PowerStart::Unknown);
-        else if (!grounded[k])
+        {
+            // A thin element is already reported, with the axis that makes it miss its cells.
+            if (!isReported(NetworkProblem::Thin, e))
+                report(NetworkProblem::UnfedPower, e, PowerStart::Unknown);
+        }
+        else if (!grounded[k] && !fromInitialConditions)
         {
             const PowerStart start = PowerAtTimeZero(e->powerText);
             if (start != PowerStart::Zero)

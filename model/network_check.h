@@ -1,8 +1,8 @@
 // What keeps the thermal network of a model from giving temperatures, found before the
 // simulator runs (TModel::CheckNetwork) and after its results are loaded
-// (TModel::ElementsWithoutTemperatures): material values that are no numbers to simulate with,
-// power that reaches no cell, power that has no path to the ambient, and loaded values that
-// cannot be temperatures.
+// (TModel::ElementsWithoutTemperatures): an ambient temperature or material values that are no
+// numbers to simulate with, elements too thin for a cell of their own, power that reaches no
+// cell, power that has no path to the ambient, and loaded values that cannot be temperatures.
 #pragma once
 
 #include <string>
@@ -28,6 +28,13 @@ PowerStart PowerAtTimeZero(const std::string& text);
 // it a source then) and is not just the number 0.
 bool IsPowered(const std::string& powerText);
 
+// The time range asks the simulator to skip the operating point and start from the initial
+// conditions: one of its words is "uic" in any case (words are separated by blanks, control
+// characters, commas, '=' and parentheses, as SPICE reads the ".tran" line). Every node then
+// starts at 0, the ambient temperature, and a block whose heat has no path to the ambient heats
+// up from there whatever its power at time 0.
+bool SkipsOperatingPoint(const std::string& timeRange);
+
 // A loaded node value that can be a temperature (kelvin above ambient): a finite number of at
 // most 1e12 in size. A simulator without a solution leaves values far beyond that, or no
 // numbers at all.
@@ -36,22 +43,39 @@ bool IsTemperatureValue(double value);
 // What the network check finds wrong with an element.
 enum class NetworkProblem
 {
-    BadMaterial,   // conductivity, heat capacity or density not > 0
+    AmbientNotFinite, // the model's ambient temperature is infinite or not a number (no element)
+    BadMaterial,      // conductivity, heat capacity or density not > 0
+    // Thinner than the grid tolerance on an axis: its start and end are one grid line there
+    // (TGrid::IsNear), so it covers no cell of its own. Its cells are stamped into a neighbour's
+    // cell or nowhere, depending on where it lies and on the order the mesh met the lines.
+    Thin,
     UnfedPower,    // powered, but it covers no cell, so its power reaches no corner
     NoAmbientPath, // powered, and no chain of resistors leads from its corners to the ambient
+};
+
+// Axes of a Thin finding, as bits.
+enum ThinAxis
+{
+    kThinX = 1,
+    kThinY = 2,
+    kThinZ = 4,
 };
 
 struct TNetworkFinding
 {
     NetworkProblem problem;
-    // The element as the user knows it: the primary of an array copy.
+    // The element as the user knows it: the primary of an array copy (null for
+    // AmbientNotFinite).
     const TLayer* element;
     // The element's power at time 0 (NoAmbientPath only; Zero is never reported, since such a
     // block heats up correctly on its own).
     PowerStart start;
+    // The axes on which the element is thin (Thin only): kThinX | kThinY | kThinZ.
+    int axes = 0;
 
     // The finding keeps the netlist from being written: the simulator would refuse the netlist,
-    // lose the element's heat, or find no solution for its temperatures. Otherwise the
-    // simulator may still find no solution, and the user decides.
+    // lose the element's heat or put it where the element is not, or find no solution for its
+    // temperatures. Otherwise the simulator may still find no solution, or an unpowered thin
+    // element's heat capacity and resistances go where it is not, and the user decides.
     bool IsError() const;
 };

@@ -3,6 +3,7 @@
 // results read when it ends, the failure messages, time points and the animation.
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -19,6 +20,7 @@
 
 #include "app_test_support.h"
 #include "main_frame.h"
+#include "ngspice_runner.h"
 #include "options_dialog.h"
 #include "scoped_env.h"
 #include "scratch_dir.h"
@@ -94,7 +96,8 @@ void WriteOversizedDocument(const std::string& path)
 
 // A 10 x 10 x 2 mm plate and a powered 2 x 2 x 1 mm block 0.5 mm beside it: the block neither
 // touches the plate nor reaches the faces held at ambient, so no path leads its heat away.
-void WriteIsolatedBlockDocument(const std::string& path, const std::string& power)
+void WriteIsolatedBlockDocument(const std::string& path, const std::string& power,
+                                const std::string& timeRange = "10m 0.1")
 {
     TModel model;
     TLayer* plate = model.AddElement();
@@ -107,7 +110,7 @@ void WriteIsolatedBlockDocument(const std::string& path, const std::string& powe
     block->dimensions.Set(2.0, 2.0, 1.0);
     SetMaterial(block);
     block->powerText = power;
-    model.timeRange = "10m 0.1";
+    model.timeRange = timeRange;
     std::ofstream out(path, std::ios::binary);
     model.Write(out);
 }
@@ -600,21 +603,24 @@ TEST_F(SimulationFixture, NetlistTheSimulatorRejectsShowsItsComplaint)
         const char* message;     // the text the message begins with
         const char* complaint;   // the simulator's words the message shows
         const char* messageFile; // holds the simulator's messages, beside the document
+        const char* reloaded;    // the message when the file is loaded again
     };
     const Case cases[] = {
         // A plain number after "DC 0" is a parameter ngspice does not know.
         {"PlainNumber", 1, "10", "10m 0.1", "V1 0 1 DC 0 10", "Couldn't open file !",
-         "unknown parameter (10)", ".log"},
+         "unknown parameter (10)", ".log", "Couldn't open file !"},
         {"Word", 1, "K\xc3\xbchlk\xc3\xb6rper", "10m 0.1", "V1 0 1 DC 0 K\xc3\xbchlk\xc3\xb6rper",
-         "Couldn't open file !", "unknown parameter (k", ".log"},
+         "Couldn't open file !", "unknown parameter (k", ".log", "Couldn't open file !"},
         {"MalformedTimeRange", 1, "DC 2.5", "1 x", ".tran 1 x", "Couldn't open file !",
-         "TSTOP is invalid", ".log"},
+         "TSTOP is invalid", ".log", "Couldn't open file !"},
         // With "-o" ngspice writes its messages into the listing, which then holds no table.
-        {"ListingType", 3, "10", "10m 0.1", "V1 0 1 DC 0 10", "Data does not fit the model !",
-         "unknown parameter (10)", ".out"},
+        {"ListingType", 3, "10", "10m 0.1", "V1 0 1 DC 0 10",
+         "The simulator ended without results (exit status 1).", "unknown parameter (10)", ".out",
+         "The file holds no results (no time point) !"},
         // The SPICE2 form's listing is its standard output; its errors go to the log.
-        {"Spice2Type", 4, "10", "10m 0.1", "V1 0 1 DC 0 10", "Data does not fit the model !",
-         "unknown parameter (10)", ".log"},
+        {"Spice2Type", 4, "10", "10m 0.1", "V1 0 1 DC 0 10",
+         "The simulator ended without results (exit status 1).", "unknown parameter (10)", ".log",
+         "The file holds no results (no time point) !"},
     };
     for (const Case& c : cases)
     {
@@ -649,7 +655,7 @@ TEST_F(SimulationFixture, NetlistTheSimulatorRejectsShowsItsComplaint)
         prompts.messages.clear();
         Command(XRCID("IDS_READDATA"));
         ASSERT_EQ(prompts.messages.size(), 1u);
-        EXPECT_EQ(prompts.messages[0].message, c.message);
+        EXPECT_EQ(prompts.messages[0].message, c.reloaded);
         EndApp();
         prompts.messages.clear();
     }
@@ -688,7 +694,7 @@ TEST_F(SimulationFixture, SimulatorMessagesGoToTheLogBesideTheDocument)
     EXPECT_EQ(ReadFile(log), "Error: the stand-in refuses\n   all of it   \n");
     ASSERT_EQ(prompts.messages.size(), 2u);
     EXPECT_EQ(prompts.messages[1].message.utf8_string(),
-              Complaint("Data does not fit the model !",
+              Complaint("The simulator ended without results (exit status 0).",
                         {"Error: the stand-in refuses", "all of it"}, log));
 
     // A simulator that says nothing adds nothing, whatever an older log holds.
@@ -776,7 +782,7 @@ TEST_F(SimulationFixture, Spice2FormGetsTheNetlistAsInputAndTheListingAsOutput)
     EXPECT_EQ(ReadFile(folder + "/pump.out"), netlist);
     // A netlist holds no result tables.
     ASSERT_EQ(prompts.messages.size(), 2u);
-    EXPECT_EQ(prompts.messages[1].message, "Data does not fit the model !");
+    EXPECT_EQ(prompts.messages[1].message, "The simulator ended without results (exit status 0).");
 }
 
 TEST_F(SimulationFixture, EveryTypeRemovesTheResultFileOfThisRunFirst)
@@ -805,7 +811,8 @@ TEST_F(SimulationFixture, EveryTypeRemovesTheResultFileOfThisRunFirst)
         {
             // The listing is the simulator's standard output: there is a file, and it is empty.
             EXPECT_EQ(ReadFile(result), "");
-            EXPECT_EQ(prompts.messages[1].message, "Data does not fit the model !");
+            EXPECT_EQ(prompts.messages[1].message,
+                      "The simulator ended without results (exit status 0).");
             continue;
         }
         EXPECT_FALSE(FileExists(result));
@@ -1157,7 +1164,24 @@ TEST_F(SimulationFixture, EveryPowerExampleOfTheHelpBookRunsInNgspice)
 const char kNoPathAtTimeZero[] =
     "Element \"Block\" has no path for its heat to the ambient, and its power is not 0 at time 0: "
     "the simulator finds no solution for its temperatures. A power text that starts at 0, such "
-    "as PWL(0 0 ...), avoids this.";
+    "as PWL(0 0 ...), avoids this, or \"uic\" after the final time in the simulation parameters "
+    "(such as \"100m uic\"), which starts every element at the ambient temperature.";
+
+// The texts that name elements thinner than the grid tolerance; %s stands for the names.
+const char kThinPowered[] =
+    "Elements thinner than the grid tolerance (axis in brackets) cover no cell of their own. "
+    "These are powered, and their power would go into a neighbouring cell or be lost: %s\n"
+    "Make them thicker, or the grid tolerance in the options smaller.";
+const char kThinUnpowered[] =
+    "Elements thinner than the grid tolerance (axis in brackets) cover no cell of their own. "
+    "The heat capacity and resistances of these go into a neighbouring cell or are lost: %s\n"
+    "Make them thicker, or the grid tolerance in the options smaller.";
+
+std::string WithNames(const std::string& text, const std::string& names)
+{
+    std::string filled = text;
+    return filled.replace(filled.find("%s"), 2, names);
+}
 
 // The capacitance-weighted mean of the loaded values of an element's corners: its stored heat
 // over its heat capacity.
@@ -1213,8 +1237,31 @@ TEST_F(SimulationFixture, RefusedNetworkStartsNothingAndLeavesTheOldNetlist)
              SetMaterial(dot);
              dot->powerText = "PWL(0 1 1 1)";
          },
-         "Element \"Dot\": its power reaches no cell of the grid (the element is thinner than "
-         "the grid tolerance or has no size), so its heat would be lost."},
+         WithNames(kThinPowered, "\"Dot\" (X, Y, Z)")},
+        // A powered film under the plate, on the lowest grid line: its power would go into the
+        // plate's lowest cell.
+        {"PoweredFilmUnderThePlate",
+         [](TModel& m)
+         {
+             JoinBlockToPlate(m);
+             for (int i = 0; i < m.GetElementCount(); ++i)
+                 m.GetElement(i)->position.z += 0.0005;
+             TLayer* film = m.AddElement();
+             film->name = "Film";
+             film->dimensions.Set(4.0, 4.0, 0.0005);
+             SetMaterial(film);
+             film->powerText = "PWL(0 1 1 1)";
+         },
+         WithNames(kThinPowered, "\"Film\" (Z)")},
+        // The whole model is refused for its ambient temperature.
+        {"InfiniteAmbient",
+         [](TModel& m)
+         {
+             JoinBlockToPlate(m);
+             m.ambient = HUGE_VAL;
+         },
+         "The ambient temperature (inf) is not a finite number, so no temperature could be "
+         "shown. Set it in the simulation parameters."},
         {"IsolatedBlockPoweredAtTimeZero", [](TModel&) {}, kNoPathAtTimeZero},
         // An element without a name is named by its number in the element list.
         {"WithoutAName", [](TModel& m) { m.GetElement(1)->name.clear(); },
@@ -1283,7 +1330,9 @@ TEST_F(SimulationFixture, IsolatedBlockWithAnUncertainStartAsksAndShowsNoValueAs
     const std::string warning =
         "Element \"Block\" has no path for its heat to the ambient. Unless its power is 0 at "
         "time 0, the simulator finds no solution for its temperatures; a power text that starts "
-        "at 0, such as PWL(0 0 ...), avoids this.\n\nContinue anyway ?";
+        "at 0, such as PWL(0 0 ...), avoids this, or \"uic\" after the final time in the "
+        "simulation parameters (such as \"100m uic\"), which starts every element at the "
+        "ambient temperature.\n\nContinue anyway ?";
 
     // No: nothing is written, nothing starts.
     prompts.messageAnswers.push_back(wxNO);
@@ -1322,9 +1371,368 @@ TEST_F(SimulationFixture, IsolatedBlockWithAnUncertainStartAsksAndShowsNoValueAs
     EXPECT_EQ(prompts.messages[3].message, prompts.messages[2].message);
 }
 
+// With "uic" in the time range the simulator skips the operating point, which has no solution
+// for the isolated block, and starts every node at the ambient temperature: the block is
+// simulated, with no message but the question whether to start.
+TEST_F(SimulationFixture, IsolatedBlockWithUicInTheTimeRangeIsSimulated)
+{
+    struct Case
+    {
+        const char* name;
+        const char* power;
+        const char* timeRange;
+        double heat; // J the block holds at the final time
+    };
+    const Case cases[] = {
+        {"PoweredAtTimeZero", "PWL(0 1 1 1)", "10m 0.1 uic", 0.1},
+        {"UncertainStart", "SIN(0 1 10 0 0 90)", "10m 0.1 UIC", -1.0},
+        {"WithStartAndStep", "PWL(0 1 1 1)", "10m 0.1 0 1m uic", 0.1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string document = folderScratch.Folder(c.name) + "/block.vxl";
+        WriteIsolatedBlockDocument(document, c.power, c.timeRange);
+        Start(document);
+        StartSimulation();
+        ASSERT_TRUE(WaitForSimulator());
+        ASSERT_EQ(prompts.messages.size(), 1u) << prompts.messages.back().message;
+        EXPECT_TRUE(prompts.messages[0].message.StartsWith("Netlist generated"));
+
+        const TModel& model = canvas->model;
+        ASSERT_EQ(model.results.GetValueCount(), model.NodeCount() + 1);
+        EXPECT_NEAR(model.results.GetValue(0), 0.1, 1e-9);
+        for (int n = 1; n < model.results.GetValueCount(); ++n)
+            EXPECT_TRUE(IsTemperatureValue(model.results.GetValue(n))) << "node " << n;
+        EXPECT_TRUE(model.ElementsWithoutTemperatures().empty());
+        const TLayer* block = nullptr;
+        for (int i = 0; i < model.GetElementCount(); ++i)
+            if (model.GetElement(i)->name == "Block")
+                block = model.GetElement(i);
+        ASSERT_NE(block, nullptr);
+        // A constant 1 W from the ambient temperature on: the block holds 1 W x 0.1 s.
+        if (c.heat > 0)
+        {
+            const double capacity = block->Cth * block->density * 2.0 * 2.0 * 1.0;
+            EXPECT_NEAR(MeanRise(model, block), c.heat / capacity, 1e-3 * c.heat / capacity);
+        }
+        EndApp();
+        prompts.messages.clear();
+    }
+}
+
+// Thin elements without power do not lose power, but their heat capacity and resistances go
+// where they are not: the user is asked, and may go on. (The program's grid tolerance is
+// 0.001 mm unless the settings say otherwise.)
+TEST_F(SimulationFixture, ThinElementsWithoutPowerAreAQuestion)
+{
+    const std::string document = folder + "/foils.vxl";
+    {
+        TModel model;
+        TLayer* plate = model.AddElement();
+        plate->name = "Plate";
+        plate->dimensions.Set(10.0, 10.0, 2.0);
+        SetMaterial(plate);
+        TLayer* foil = model.AddElement();
+        foil->name = "Foil";
+        foil->position.Set(0.0, 0.0, 2.0);
+        foil->dimensions.Set(2.0, 2.0, 0.0005);
+        SetMaterial(foil);
+        TLayer* wire = model.AddElement();
+        wire->position.Set(5.0, 0.0, 2.0);
+        wire->dimensions.Set(0.0005, 10.0, 0.0005);
+        SetMaterial(wire);
+        std::ofstream out(document, std::ios::binary);
+        model.Write(out);
+    }
+    Start(document);
+    int wireNumber = 0;
+    for (int i = 0; i < canvas->model.GetElementCount(); ++i)
+        if (canvas->model.GetElement(i)->name.empty())
+            wireNumber = i + 1;
+    // The elements in the list's order (painter's order): the wire comes first here.
+    ASSERT_EQ(wireNumber, 1);
+    const std::string question = WithNames(kThinUnpowered, "no. 1 (X, Z), \"Foil\" (Z)");
+
+    // No: nothing is written, nothing starts.
+    prompts.messageAnswers.push_back(wxNO);
+    Command(XRCID("IDS_NETZLISTE"));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    const std::string shown = prompts.messages[0].message.utf8_string();
+    EXPECT_EQ(shown, question + "\n\nContinue anyway ?");
+    EXPECT_EQ(prompts.messages[0].caption, "Warning");
+    EXPECT_EQ(prompts.messages[0].style, wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
+    EXPECT_EQ(canvas->process, nullptr);
+    EXPECT_FALSE(FileExists(folder + "/foils.cir"));
+
+    // Yes: the netlist is written and the start is offered.
+    prompts.messages.clear();
+    prompts.messageAnswers.push_back(wxYES);
+    prompts.messageAnswers.push_back(wxNO);
+    Command(XRCID("IDS_NETZLISTE"));
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[0].message.utf8_string(), shown);
+    EXPECT_TRUE(prompts.messages[1].message.StartsWith("Netlist generated"));
+    EXPECT_TRUE(FileExists(folder + "/foils.cir"));
+    EXPECT_EQ(canvas->process, nullptr);
+}
+
+// Many thin elements make one text that names the first ten of them, as the other lists of
+// elements do.
+TEST_F(SimulationFixture, ManyThinElementsAreNamedInOneShortText)
+{
+    const std::string document = folder + "/films.vxl";
+    {
+        TModel model;
+        TLayer* plate = model.AddElement();
+        plate->name = "Plate";
+        plate->dimensions.Set(30.0, 10.0, 2.0);
+        SetMaterial(plate);
+        for (int i = 0; i < 12; ++i)
+        {
+            TLayer* film = model.AddElement();
+            film->name = "Film" + std::to_string(i);
+            film->position.Set(2.0 * i, 0.0, 2.0);
+            film->dimensions.Set(1.0, 1.0, 0.0005);
+            SetMaterial(film);
+            film->powerText = "PWL(0 1 1 1)";
+        }
+        std::ofstream out(document, std::ios::binary);
+        model.Write(out);
+    }
+    Start(document);
+    Command(XRCID("IDS_NETZLISTE"));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    const std::string shown = prompts.messages[0].message.utf8_string();
+    const std::string head =
+        std::string(kThinPowered).substr(0, std::string(kThinPowered).find("%s"));
+    const std::string tail =
+        ", ...\nMake them thicker, or the grid tolerance in the options smaller.\n\nNetlist not "
+        "generated !";
+    EXPECT_EQ(shown.rfind(head, 0), 0u) << shown;
+    ASSERT_GE(shown.size(), tail.size());
+    EXPECT_EQ(shown.substr(shown.size() - tail.size()), tail) << shown;
+    int named = 0;
+    for (std::size_t at = shown.find(" (Z)"); at != std::string::npos;
+         at = shown.find(" (Z)", at + 1))
+        ++named;
+    EXPECT_EQ(named, 10);
+    EXPECT_EQ(prompts.messages[0].caption, "Error");
+    EXPECT_EQ(canvas->process, nullptr);
+    EXPECT_FALSE(FileExists(folder + "/films.cir"));
+}
+
+// A document whose ambient temperature reads as no finite number is refused before anything is
+// written, whether a run is started or results are loaded.
+TEST_F(SimulationFixture, AmbientTemperatureThatIsNoFiniteNumberIsRefused)
+{
+    struct Case
+    {
+        const char* name;
+        const char* text; // as the document file holds it
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"BeyondTheRange", "1e400", "inf"},
+        {"Infinity", "inf", "inf"},
+        {"NegativeBeyondTheRange", "-1e400", "-inf"},
+        {"NotANumber", "nan", "nan"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string dir = folderScratch.Folder(c.name);
+        const std::string document = dir + "/pump.vxl";
+        WriteTwoElementDocument(document);
+        std::string text = ReadFile(document);
+        const std::string key = "Umgebungstemperatur ";
+        const std::size_t at = text.find(key);
+        ASSERT_NE(at, std::string::npos);
+        const std::size_t end = text.find_first_of("\r\n", at);
+        text.replace(at + key.size(), end - at - key.size(), c.text);
+        WriteFile(document, text);
+        Start(document);
+        ASSERT_FALSE(std::isfinite(canvas->model.ambient));
+
+        const std::string expected =
+            std::string("The ambient temperature (") + c.shown +
+            ") is not a finite number, so no temperature could be shown. Set it in the "
+            "simulation parameters.\n\nNetlist not generated !";
+        for (const char* command : {"IDS_NETZLISTE", "IDS_READDATA"})
+        {
+            SCOPED_TRACE(command);
+            prompts.messages.clear();
+            Command(XRCID(command));
+            ASSERT_GE(prompts.messages.size(), 1u);
+            EXPECT_EQ(prompts.messages[0].message.utf8_string(), expected);
+            EXPECT_EQ(prompts.messages[0].caption, "Error");
+            EXPECT_EQ(prompts.messages[0].style, wxOK | wxICON_ERROR);
+            EXPECT_EQ(canvas->process, nullptr);
+            EXPECT_FALSE(FileExists(dir + "/pump.cir"));
+        }
+        EndApp();
+        prompts.messages.clear();
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Result files
 // ---------------------------------------------------------------------------------------------
+
+// An ASCII raw file with one node and the given point count.
+std::string OneNodeRaw(int points)
+{
+    std::string text = "Title: t\nDate: d\nPlotname: Transient Analysis\nFlags: real\n"
+                       "No. Variables: 2\nNo. Points: " +
+                       std::to_string(points) +
+                       "\nVariables:\n\t0\ttime\ttime\n"
+                       "\t1\tv(1)\tvoltage\nValues:\n";
+    for (int j = 0; j < points; ++j)
+        text += std::to_string(j) + "\t" + std::to_string(j * 0.001) + "\n\t" +
+                std::to_string(j + 1.0) + "\n";
+    return text;
+}
+
+// The first words of the message after a run that left nothing to show, and the file named as
+// holding the simulator's messages at its end.
+void ExpectEndedWithoutResults(const wxString& message, const std::string& begin,
+                               const std::string& log)
+{
+    const std::string shown = message.utf8_string();
+    EXPECT_EQ(shown.rfind(begin, 0), 0u) << shown;
+    const std::string tail = "\n\nThe simulator's messages are in " + log;
+    ASSERT_GE(shown.size(), tail.size()) << shown;
+    EXPECT_EQ(shown.substr(shown.size() - tail.size()), tail);
+    EXPECT_EQ(shown.find("Data does not fit the model !"), std::string::npos) << shown;
+}
+
+// A raw file whose header is on the disk while its simulator still runs: that simulator has
+// begun to write its points.
+bool RawHeaderWritten(const std::string& path)
+{
+    return ReadFile(path).find("No. Points:") != std::string::npos;
+}
+
+// A run cut short by a signal: the real ngspice killed while it writes its raw file, whose
+// header then still counts no point. The user reads that the simulator ended without results,
+// with the signal, not that the data do not fit the model; the file, loaded later, holds no
+// results.
+TEST_F(SimulationFixture, SimulatorKilledBySignalEndedWithoutResults)
+{
+    const std::string document = folder + "/pump.vxl";
+    // Ten thousand seconds in nanosecond steps: the run ends only when it is killed.
+    WriteTwoElementDocument(document, "PWL(0 1 1 1)", "1n 10000 0 1n");
+    Start(document);
+    StartSimulation();
+    ASSERT_NE(canvas->process, nullptr);
+    const std::string raw = folder + "/pump.raw";
+    const wxLongLong start = wxGetLocalTimeMillis();
+    while (canvas->process && !RawHeaderWritten(raw))
+    {
+        ASSERT_LT(wxGetLocalTimeMillis() - start, 300 * 1000) << "no raw file";
+        Pump();
+        wxMilliSleep(5);
+    }
+    ASSERT_NE(canvas->process, nullptr) << ReadFile(folder + "/pump.log");
+    ASSERT_EQ(::kill(static_cast<pid_t>(canvas->process->GetPid()), SIGKILL), 0);
+    ASSERT_TRUE(WaitForSimulator());
+
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    ExpectEndedWithoutResults(prompts.messages[1].message,
+                              "The simulator ended without results: it was stopped by signal 9 "
+                              "(SIGKILL).",
+                              folder + "/pump.log");
+    EXPECT_EQ(prompts.messages[1].caption, wxString::FromUTF8(raw));
+    EXPECT_EQ(prompts.messages[1].style, wxOK | wxICON_EXCLAMATION);
+    EXPECT_EQ(canvas->model.results.GetValueCount(), 0);
+    EXPECT_EQ(canvas->resultStream, nullptr);
+    EXPECT_FALSE(canvas->modified);
+
+    // The raw file the run left: a header that counts no point. Loading it is no run.
+    ASSERT_TRUE(RawHeaderWritten(raw));
+    prompts.messages.clear();
+    Command(XRCID("IDS_READDATA"));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].message, "The file holds no results (no time point) !");
+    EXPECT_EQ(prompts.messages[0].caption, wxString::FromUTF8(raw));
+    EXPECT_EQ(prompts.messages[0].style, wxOK | wxICON_EXCLAMATION);
+    EXPECT_EQ(canvas->model.results.GetValueCount(), 0);
+    EXPECT_EQ(canvas->resultStream, nullptr);
+    EXPECT_FALSE(canvas->modified);
+}
+
+// Whatever the signal, it is named, and an older result file is not read.
+TEST_F(SimulationFixture, SimulatorEndedBySignalIsNamed)
+{
+    const std::string document = folder + "/pump.vxl";
+    WriteTwoElementDocument(document);
+    const ScratchDir toolsScratch;
+    struct Case
+    {
+        const char* signal;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"TERM", "The simulator ended without results: it was stopped by signal 15 (SIGTERM)."},
+        {"USR1", "The simulator ended without results: it was stopped by signal 10 (SIGUSR1)."},
+    };
+    Start(document);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.signal);
+        // A stand-in that leaves a complete result file of an earlier run and then dies.
+        WriteFile(toolsScratch.File("points.raw"), OneNodeRaw(3));
+        const std::string script = WriteScript(
+            toolsScratch.File(std::string("dies-") + c.signal),
+            "cp \"$(dirname \"$0\")/points.raw\" \"$4\"\nkill -" + std::string(c.signal) + " $$\n");
+        canvas->settings.spicePath = wxString::FromUTF8(script);
+        prompts.messages.clear();
+        StartSimulation();
+        ASSERT_TRUE(WaitForSimulator());
+        ASSERT_EQ(prompts.messages.size(), 2u);
+        EXPECT_EQ(prompts.messages[1].message, c.message);
+        EXPECT_EQ(canvas->model.results.GetValueCount(), 0);
+        EXPECT_TRUE(FileExists(folder + "/pump.raw"));
+    }
+}
+
+// A run that exits by itself but leaves a result file without a point: the real ngspice,
+// stopped by a stand-in once it has written its raw file's header, and the stand-in's exit
+// status.
+TEST_F(SimulationFixture, RunWhoseRawFileHoldsNoPointEndedWithoutResults)
+{
+    const std::string document = folder + "/pump.vxl";
+    WriteTwoElementDocument(document, "PWL(0 1 1 1)", "1n 10000 0 1n");
+    const ScratchDir toolsScratch;
+    // Arguments: -b B.cir -r B.raw.
+    const std::string script = WriteScript(
+        toolsScratch.File("stops-ngspice"),
+        "\"" + SimulatorProgram() +
+            "\" \"$@\" &\n"
+            "pid=$!\n"
+            "while kill -0 $pid 2>/dev/null && ! grep -q 'No. Points:' \"$4\" 2>/dev/null\n"
+            "do sleep 0.05; done\n"
+            "kill -KILL $pid\n"
+            "wait $pid\n"
+            "echo 'Error: ngspice stopped' >&2\n"
+            "exit 3\n");
+    Start(document);
+    canvas->settings.spicePath = wxString::FromUTF8(script);
+    StartSimulation();
+    ASSERT_TRUE(WaitForSimulator());
+    const std::string raw = folder + "/pump.raw";
+    ASSERT_TRUE(RawHeaderWritten(raw)) << ReadFile(folder + "/pump.log");
+
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    ExpectEndedWithoutResults(prompts.messages[1].message,
+                              "The simulator ended without results (exit status 3).\n\n"
+                              "Error: ngspice stopped",
+                              folder + "/pump.log");
+    EXPECT_EQ(prompts.messages[1].caption, wxString::FromUTF8(raw));
+    EXPECT_EQ(canvas->model.results.GetValueCount(), 0);
+    EXPECT_EQ(canvas->resultStream, nullptr);
+    EXPECT_FALSE(canvas->modified);
+}
 
 TEST_F(SimulationFixture, ResultFileThatIsAFolderCannotBeOpened)
 {
@@ -1360,20 +1768,6 @@ TEST_F(SimulationFixture, MissingResultFileCannotBeOpened)
     EXPECT_EQ(canvas->model.results.GetValueCount(), 0);
     // The netlist was written all the same.
     EXPECT_TRUE(FileExists(folder + "/pump.cir"));
-}
-
-// An ASCII raw file with one node and the given point count.
-std::string OneNodeRaw(int points)
-{
-    std::string text = "Title: t\nDate: d\nPlotname: Transient Analysis\nFlags: real\n"
-                       "No. Variables: 2\nNo. Points: " +
-                       std::to_string(points) +
-                       "\nVariables:\n\t0\ttime\ttime\n"
-                       "\t1\tv(1)\tvoltage\nValues:\n";
-    for (int j = 0; j < points; ++j)
-        text += std::to_string(j) + "\t" + std::to_string(j * 0.001) + "\n\t" +
-                std::to_string(j + 1.0) + "\n";
-    return text;
 }
 
 TEST_F(SimulationFixture, AnimationIntervalFollowsThePointCount)

@@ -93,6 +93,35 @@ TEST(PowerText, ValueAtTimeZeroAndWhetherItPowers)
     }
 }
 
+TEST(TimeRange, UicSkipsTheOperatingPoint)
+{
+    struct Case
+    {
+        const char* text;
+        bool skips;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"10m 0.1 uic",     true},
+        {"10m 0.1 UIC",     true},
+        {"10m 0.1 0 1m Uic", true},
+        {"10m,0.1,uic",     true},
+        {"10m 0.1\tuic",    true},
+        {"10m 0.1 uic=1",   true},
+        {"10m 0.1 (uic)",   true},
+        {"uic",             true},
+        {"100u 1",          false},
+        {"",                false},
+        {"10m 0.1 uics",    false},
+        {"10m 0.1 fuic",    false},
+        {"10m 0.1 u_ic",    false},
+        {"10m 0.1 ui",      false},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+        EXPECT_EQ(SkipsOperatingPoint(c.text), c.skips) << c.text;
+}
+
 TEST(PowerText, TemperatureValues)
 {
     for (double v : {0.0, -273.15, 85.5, 1e12, -1e12})
@@ -130,6 +159,7 @@ struct Expected
     const char* element;
     PowerStart start;
     bool error;
+    int axes = 0; // Thin only
 };
 
 struct CheckCase
@@ -143,8 +173,12 @@ const char* ProblemName(NetworkProblem p)
 {
     switch (p)
     {
+    case NetworkProblem::AmbientNotFinite:
+        return "AmbientNotFinite";
     case NetworkProblem::BadMaterial:
         return "BadMaterial";
+    case NetworkProblem::Thin:
+        return "Thin";
     case NetworkProblem::UnfedPower:
         return "UnfedPower";
     case NetworkProblem::NoAmbientPath:
@@ -153,12 +187,20 @@ const char* ProblemName(NetworkProblem p)
     return "NoAmbientPath";
 }
 
-std::string Describe(NetworkProblem p, const std::string& element, PowerStart s, bool error)
+std::string Describe(NetworkProblem p, const std::string& element, PowerStart s, bool error,
+                     int axes)
 {
     std::string text = ProblemName(p);
     text += " " + element;
     if (p == NetworkProblem::NoAmbientPath)
         text += std::string(" ") + StartName(s);
+    if (p == NetworkProblem::Thin)
+    {
+        text += " on";
+        for (int axis = 0; axis < 3; ++axis)
+            if (axes & (1 << axis))
+                text += std::string(" ") + "XYZ"[axis];
+    }
     return text + (error ? " error" : " warning");
 }
 
@@ -183,20 +225,21 @@ const CheckCase kCheckCases[] = {
          AddPlate(m)->Cth = std::nan("");
      }, {{NetworkProblem::BadMaterial, "Plate", PowerStart::Unknown, true}}},
     // A foil thinner than the grid tolerance on a block, meshed after the block: both of its
-    // faces fall on the block's top line, so it covers no cell.
+    // faces fall on the block's top line, so it covers no cell. It is named as thin, with the
+    // axis, and not once more as power that reaches no cell.
     {"PoweredFoilThinnerThanTheTolerance", [](TModel& m) {
          Add(m, "Block", TVector3(0, 0, 0), TVector3(1, 1, 1));
          Add(m, "Foil", TVector3(0, 0, 1), TVector3(1, 1, 0.0005), "PWL(0 1 1 1)");
-     }, {{NetworkProblem::UnfedPower, "Foil", PowerStart::Unknown, true}}},
+     }, {{NetworkProblem::Thin, "Foil", PowerStart::Unknown, true, kThinZ}}},
     {"PoweredElementOfSizeZero", [](TModel& m) {
          AddPlate(m);
          Add(m, "Dot", TVector3(5, 5, 2), TVector3(0, 0, 0), "PWL(0 0 1 1)");
-     }, {{NetworkProblem::UnfedPower, "Dot", PowerStart::Unknown, true}}},
-    // Power 0 is lost without harm.
+     }, {{NetworkProblem::Thin, "Dot", PowerStart::Unknown, true, kThinX | kThinY | kThinZ}}},
+    // A power of 0 is no power: the foil's heat capacity still goes where it is not.
     {"FoilWithPowerZero", [](TModel& m) {
          Add(m, "Block", TVector3(0, 0, 0), TVector3(1, 1, 1));
          Add(m, "Foil", TVector3(0, 0, 1), TVector3(1, 1, 0.0005), "0");
-     }, {}},
+     }, {{NetworkProblem::Thin, "Foil", PowerStart::Unknown, false, kThinZ}}},
     // 0.5 mm beside the plate and below its top: neither touches the plate nor reaches the
     // faces held at ambient.
     {"IsolatedBlockPoweredAtTimeZero", [](TModel& m) {
@@ -250,7 +293,90 @@ const CheckCase kCheckCases[] = {
          Add(m, "Lid", TVector3(0, 0, 2), TVector3(2, 2, 1))->Cth = 0.0;
      }, {{NetworkProblem::BadMaterial, "Lid", PowerStart::Unknown, true},
          {NetworkProblem::NoAmbientPath, "Block", PowerStart::Unknown, false},
-         {NetworkProblem::UnfedPower, "Dot", PowerStart::Unknown, true}}},
+         {NetworkProblem::Thin, "Dot", PowerStart::Unknown, true, kThinX | kThinY | kThinZ}}},
+    // A 0.001 mm powered film under a 4 x 4 x 1 mm block. Meshed after the block, the film falls
+    // into the block's lowest cell and doubles its capacitance; meshed first, it covers no cell.
+    // Either way it is named, whatever order the list has.
+    {"PoweredFilmUnderABlockMeshedAfterIt", [](TModel& m) {
+         Add(m, "Block", TVector3(0, 0, 0.001), TVector3(4, 4, 1));
+         Add(m, "Film", TVector3(0, 0, 0), TVector3(4, 4, 0.001), "PWL(0 1 1 1)");
+     }, {{NetworkProblem::Thin, "Film", PowerStart::Unknown, true, kThinZ}}},
+    {"PoweredFilmUnderABlockMeshedBeforeIt", [](TModel& m) {
+         Add(m, "Film", TVector3(0, 0, 0), TVector3(4, 4, 0.001), "PWL(0 1 1 1)");
+         Add(m, "Block", TVector3(0, 0, 0.001), TVector3(4, 4, 1));
+     }, {{NetworkProblem::Thin, "Film", PowerStart::Unknown, true, kThinZ}}},
+    {"PoweredFilmOnTopOfABlock", [](TModel& m) {
+         Add(m, "Block", TVector3(0, 0, 0), TVector3(4, 4, 1));
+         Add(m, "Film", TVector3(0, 0, 1), TVector3(4, 4, 0.001), "PWL(0 1 1 1)");
+     }, {{NetworkProblem::Thin, "Film", PowerStart::Unknown, true, kThinZ}}},
+    // Without power the film is a question for the user, not an error.
+    {"FilmWithoutPowerUnderABlock", [](TModel& m) {
+         Add(m, "Block", TVector3(0, 0, 0.001), TVector3(4, 4, 1));
+         Add(m, "Film", TVector3(0, 0, 0), TVector3(4, 4, 0.001));
+     }, {{NetworkProblem::Thin, "Film", PowerStart::Unknown, false, kThinZ}}},
+    // Every axis on which it is thin is named.
+    {"WireThinOnTwoAxes", [](TModel& m) {
+         AddPlate(m);
+         Add(m, "Wire", TVector3(5, 0, 2), TVector3(0.005, 10, 0.008));
+     }, {{NetworkProblem::Thin, "Wire", PowerStart::Unknown, false, kThinX | kThinZ}}},
+    // The tolerance's bounds count as one line, as the mesh has it: a sheet exactly as thick
+    // covers no cell, one a little thicker does.
+    {"SheetAsThickAsTheTolerance", [](TModel& m) {
+         Add(m, "Sheet", TVector3(0, 0, 0), TVector3(10, 10, 0.01));
+     }, {{NetworkProblem::Thin, "Sheet", PowerStart::Unknown, false, kThinZ}}},
+    {"SheetThickerThanTheTolerance", [](TModel& m) {
+         Add(m, "Sheet", TVector3(0, 0, 0), TVector3(10, 10, 0.011), "PWL(0 1 1 1)");
+     }, {}},
+    // Every copy of an array of foils is as thin as its primary, which is named once.
+    {"ArrayOfThinFoils", [](TModel& m) {
+         AddPlate(m);
+         TLayer* e = Add(m, "Foils", TVector3(0, 0, 2), TVector3(1, 1, 0.002), "PWL(0 1 1 1)");
+         e->countX = 4;
+         e->distance.Set(2, 0, 0);
+     }, {{NetworkProblem::Thin, "Foils", PowerStart::Unknown, true, kThinZ}}},
+    {"ThinElementWithBadMaterial", [](TModel& m) {
+         AddPlate(m);
+         Add(m, "Foil", TVector3(0, 0, 2), TVector3(1, 1, 0.002))->Lth = 0.0;
+     }, {{NetworkProblem::BadMaterial, "Foil", PowerStart::Unknown, true},
+         {NetworkProblem::Thin, "Foil", PowerStart::Unknown, false, kThinZ}}},
+    // With "uic" in the time range the simulator starts every node at the ambient temperature
+    // and skips the operating point, which has no solution here: the isolated block heats up.
+    {"IsolatedBlockPoweredAtTimeZeroWithUic", [](TModel& m) {
+         AddPlate(m);
+         Add(m, "Block", TVector3(10.5, 0, 0), TVector3(2, 2, 1), "PWL(0 1 1 1)");
+         m.timeRange = "10m 0.1 uic";
+     }, {}},
+    {"IsolatedBlockWithAnExpressionWithUic", [](TModel& m) {
+         AddPlate(m);
+         Add(m, "Block", TVector3(10.5, 0, 0), TVector3(2, 2, 1), "{P}");
+         m.timeRange = "10m 0.1 UIC";
+     }, {}},
+    // "uic" changes nothing about the other findings.
+    {"UicLeavesTheOtherProblems", [](TModel& m) {
+         AddPlate(m);
+         Add(m, "Block", TVector3(10.5, 0, 0), TVector3(2, 2, 1), "PWL(0 1 1 1)");
+         Add(m, "Dot", TVector3(5, 5, 2), TVector3(0, 0, 0), "1");
+         Add(m, "Lid", TVector3(0, 0, 2), TVector3(2, 2, 1))->Cth = 0.0;
+         m.timeRange = "10m 0.1 uic";
+     }, {{NetworkProblem::BadMaterial, "Lid", PowerStart::Unknown, true},
+         {NetworkProblem::Thin, "Dot", PowerStart::Unknown, true, kThinX | kThinY | kThinZ}}},
+    // An ambient temperature that is no finite number is refused for the whole model.
+    {"InfiniteAmbient", [](TModel& m) {
+         AddPlate(m);
+         m.ambient = HUGE_VAL;
+     }, {{NetworkProblem::AmbientNotFinite, "", PowerStart::Unknown, true}}},
+    {"NegativeInfiniteAmbient", [](TModel& m) {
+         AddPlate(m);
+         m.ambient = -HUGE_VAL;
+     }, {{NetworkProblem::AmbientNotFinite, "", PowerStart::Unknown, true}}},
+    {"AmbientNotANumber", [](TModel& m) {
+         AddPlate(m);
+         m.ambient = std::nan("");
+     }, {{NetworkProblem::AmbientNotFinite, "", PowerStart::Unknown, true}}},
+    {"LargeFiniteAmbient", [](TModel& m) {
+         AddPlate(m);
+         m.ambient = -1e300;
+     }, {}},
     // The writer refuses overlapping elements itself; only the material is judged.
     {"OverlapGetsOnlyTheMaterial", [](TModel& m) {
          AddPlate(m)->Lth = -1.0;
@@ -270,11 +396,17 @@ TEST(NetworkCheck, FindsWhatKeepsTheNetworkFromGivingTemperatures)
         std::vector<std::string> found, expected;
         for (const TNetworkFinding& f : m.CheckNetwork())
         {
-            ASSERT_EQ(f.element->master, nullptr);
-            found.push_back(Describe(f.problem, f.element->name, f.start, f.IsError()));
+            // Only the ambient temperature is no element's.
+            ASSERT_EQ(f.element == nullptr, f.problem == NetworkProblem::AmbientNotFinite);
+            if (f.element != nullptr)
+            {
+                ASSERT_EQ(f.element->master, nullptr);
+            }
+            found.push_back(Describe(f.problem, f.element ? f.element->name : "", f.start,
+                                     f.IsError(), f.axes));
         }
         for (const Expected& e : c.findings)
-            expected.push_back(Describe(e.problem, e.element, e.start, e.error));
+            expected.push_back(Describe(e.problem, e.element, e.start, e.error, e.axes));
         std::sort(found.begin(), found.end());
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(found, expected);
