@@ -39,7 +39,7 @@ void vxWindow::Render(wxDC* dc, int width, int height, bool printing)
                            "Arial"));
         wxCoord titleWidth = 0, titleHeight = 0;
         dc->GetTextExtent(title, &titleWidth, &titleHeight);
-        dc->DrawText(title, width / 2 - titleWidth / 2, top / 2);
+        vexal_views::DrawTextAt(dc, title, width / 2 - titleWidth / 2, top / 2);
         vexal_views::SelectNullFont(dc);
 
         if (tableShown != 0)

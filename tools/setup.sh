@@ -13,12 +13,12 @@ esac
 
 # fonts-liberation2 stands in for Arial (same metrics), whose widths the element table is laid
 # out for. locales holds the sources from which the tests build a German locale when the machine
-# has none.
+# has none. poppler-utils' pdftotext tells the tests where the texts of a printed page stand.
 packages=(build-essential cmake pkg-config googletest libgtest-dev
           libwxgtk3.2-dev wx-common wx3.2-i18n libgl-dev libglu1-mesa-dev libgl1-mesa-dri
           libxcb1-dev
           fonts-dejavu-core fonts-liberation2
-          gettext locales xvfb xauth clang-format)
+          gettext locales xvfb xauth clang-format poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -137,7 +137,7 @@ void TModel::DrawLegend(wxDC* dc, int top, int* right, int bottom, char decimalS
         wxCoord w = 0;
         wxCoord th = 0;
         dc->GetTextExtent(text, &w, &th);
-        dc->DrawText(text, *right - 40 - w, yHigh);
+        vexal_views::DrawTextAt(dc, text, *right - 40 - w, yHigh);
         if (w > widest)
             widest = w;
 

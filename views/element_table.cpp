@@ -35,7 +35,7 @@ void DrawCells(wxDC* dc, int x, int y, const Column* columns, int count, bool he
         wxString text = headers ? columns[i].header : columns[i].value;
         if (!headers)
             text.Replace(".", separator);
-        dc->DrawText(text, x + columns[i].offset, y);
+        vexal_views::DrawTextAt(dc, text, x + columns[i].offset, y);
     }
 }
 } // namespace

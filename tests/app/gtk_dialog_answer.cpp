@@ -1,8 +1,13 @@
 #include "gtk_dialog_answer.h"
 
 #include <dlfcn.h>
+#include <libintl.h>
 
+#include <cstring>
 #include <utility>
+
+#include <wx/cmndata.h>
+#include <wx/gtk/print.h>
 
 namespace vexal_test
 {
@@ -26,6 +31,9 @@ constexpr int kPortrait = 0;
 constexpr int kLandscape = 1;
 // How often the timer looks for the dialog; the answer does not depend on it.
 constexpr int kLookIntervalMs = 20;
+// A print dialog that has not chosen the file printer after this many looks (a minute) never
+// will: it is cancelled, so that the test fails instead of waiting for ever.
+constexpr int kMostLooksForThePrinter = 3000;
 
 struct Gtk
 {
@@ -46,6 +54,11 @@ struct Gtk
     void* (*pageSetupDialogGet)(void*);
     void (*pageSetupDialogSet)(void*, void*);
     void* (*printDialogGet)(void*);
+    void* (*printDialogSettings)(void*);
+    const char* (*settingsGet)(void*, const char*);
+    void (*settingsSet)(void*, const char*, const char*);
+    char* (*filenameToUri)(const char*, const char*, void**);
+    void (*gFree)(void*);
     void (*dialogResponse)(void*, int);
     void (*objectUnref)(void*);
 
@@ -54,7 +67,8 @@ struct Gtk
         return listToplevels && listFree && pageSetupDialogType && printDialogType && instanceIsA &&
                widgetVisible && pageSetupNew && getOrientation && setOrientation && getPaperSize &&
                setPaperSize && paperSizeNew && paperSizeName && paperSizeFree &&
-               pageSetupDialogGet && pageSetupDialogSet && printDialogGet && dialogResponse &&
+               pageSetupDialogGet && pageSetupDialogSet && printDialogGet && printDialogSettings &&
+               settingsGet && settingsSet && filenameToUri && gFree && dialogResponse &&
                objectUnref;
     }
 };
@@ -86,6 +100,11 @@ const Gtk& Calls()
         Find(g.pageSetupDialogGet, "gtk_page_setup_unix_dialog_get_page_setup");
         Find(g.pageSetupDialogSet, "gtk_page_setup_unix_dialog_set_page_setup");
         Find(g.printDialogGet, "gtk_print_unix_dialog_get_page_setup");
+        Find(g.printDialogSettings, "gtk_print_unix_dialog_get_settings");
+        Find(g.settingsGet, "gtk_print_settings_get");
+        Find(g.settingsSet, "gtk_print_settings_set");
+        Find(g.filenameToUri, "g_filename_to_uri");
+        Find(g.gFree, "g_free");
         Find(g.dialogResponse, "gtk_dialog_response");
         Find(g.objectUnref, "g_object_unref");
         return g;
@@ -114,6 +133,37 @@ PageChoice ChoiceOf(const Gtk& gtk, void* pageSetup)
     return choice;
 }
 
+// The name of GTK's "Print to File" printer, which GTK translates.
+const char* FilePrinterName()
+{
+    return ::dgettext("gtk30", "Print to File");
+}
+
+std::string FileUri(const Gtk& gtk, const std::string& path)
+{
+    std::string uri;
+    if (char* text = gtk.filenameToUri(path.c_str(), nullptr, nullptr))
+    {
+        uri = text;
+        gtk.gFree(text);
+    }
+    return uri;
+}
+
+// Whether the print dialog has chosen the file printer and would write to uri.
+bool WritesTo(const Gtk& gtk, void* dialog, const std::string& uri)
+{
+    void* settings = gtk.printDialogSettings(dialog);
+    if (!settings)
+        return false;
+    const char* printer = gtk.settingsGet(settings, "printer");
+    const char* output = gtk.settingsGet(settings, "output-uri");
+    const bool chosen =
+        printer && std::strcmp(printer, FilePrinterName()) == 0 && output && uri == output;
+    gtk.objectUnref(settings);
+    return chosen;
+}
+
 } // namespace
 
 GtkDialogAnswer::GtkDialogAnswer(Kind kind, PageChoice choice)
@@ -121,6 +171,14 @@ GtkDialogAnswer::GtkDialogAnswer(Kind kind, PageChoice choice)
 {
     if (Usable())
         Start(kLookIntervalMs);
+}
+
+GtkDialogAnswer::GtkDialogAnswer(Kind kind, const std::string& outputFile) : m_kind(kind)
+{
+    if (!Usable())
+        return;
+    m_outputUri = FileUri(Calls(), outputFile);
+    Start(kLookIntervalMs);
 }
 
 GtkDialogAnswer::~GtkDialogAnswer()
@@ -131,6 +189,23 @@ GtkDialogAnswer::~GtkDialogAnswer()
 bool GtkDialogAnswer::Usable()
 {
     return Calls().Complete();
+}
+
+bool GtkDialogAnswer::ChooseFileOutput(wxPrintData& data, const std::string& path)
+{
+    const Gtk& gtk = Calls();
+    if (!gtk.Complete())
+        return false;
+    // The library copies the printer's name into GTK's settings when it opens the dialog and
+    // leaves the settings it does not know, the output file among them, as they are.
+    data.SetPrinterName(wxString::FromUTF8(FilePrinterName()));
+    auto* native = dynamic_cast<wxGtkPrintNativeData*>(data.GetNativeData());
+    if (!native || !native->GetPrintConfig())
+        return false;
+    const std::string uri = FileUri(gtk, path);
+    gtk.settingsSet(native->GetPrintConfig(), "output-uri", uri.c_str());
+    gtk.settingsSet(native->GetPrintConfig(), "output-file-format", "pdf");
+    return !uri.empty();
 }
 
 void GtkDialogAnswer::Notify()
@@ -146,6 +221,20 @@ void GtkDialogAnswer::Notify()
         if (void* setup = gtk.printDialogGet(dialog))
             m_shown = ChoiceOf(gtk, setup);
         gtk.dialogResponse(dialog, kResponseCancel);
+        return;
+    }
+    if (m_kind == Kind::PrintToFile)
+    {
+        void* dialog = ShownDialog(gtk, gtk.printDialogType());
+        // GTK looks for its printers after the dialog is shown; the file printer is chosen,
+        // with its output file, once it has been found.
+        const bool ready = dialog && WritesTo(gtk, dialog, m_outputUri);
+        if (!ready && ++m_looks < kMostLooksForThePrinter)
+            return;
+        Stop();
+        m_answered = ready;
+        if (dialog)
+            gtk.dialogResponse(dialog, ready ? kResponseOk : kResponseCancel);
         return;
     }
 

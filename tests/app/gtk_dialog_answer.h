@@ -8,6 +8,8 @@
 
 #include <wx/timer.h>
 
+class wxPrintData;
+
 namespace vexal_test
 {
 
@@ -25,17 +27,25 @@ public:
     {
         PageSetupOk,     // choose `choice` in the page set-up dialog and press OK
         PageSetupCancel, // choose `choice` in the page set-up dialog, then press Cancel
-        PrintCancel      // note the page set-up the print dialog offers and press Cancel
+        PrintCancel,     // note the page set-up the print dialog offers and press Cancel
+        PrintToFile      // once the print dialog has chosen the file printer and the output file
+                         // of the print data (ChooseFileOutput), press Print
     };
 
     explicit GtkDialogAnswer(Kind kind, PageChoice choice = {});
+    // Kind::PrintToFile: the dialog must offer to write this file.
+    GtkDialogAnswer(Kind kind, const std::string& outputFile);
     ~GtkDialogAnswer() override;
     GtkDialogAnswer(const GtkDialogAnswer&) = delete;
     GtkDialogAnswer& operator=(const GtkDialogAnswer&) = delete;
 
     // Whether GTK's functions were found in the running process; nothing is answered without.
     static bool Usable();
-    // Whether the dialog was found on the screen and answered.
+    // Makes the print dialog open with GTK's file printer chosen, writing a PDF to path: the
+    // settings that the library hands to GTK from these print data name both. The file must not
+    // exist yet (GTK would ask whether to replace it). False when GTK's functions are missing.
+    static bool ChooseFileOutput(wxPrintData& data, const std::string& path);
+    // Whether the dialog was found on the screen and answered (for PrintToFile: with Print).
     bool Answered() const { return m_answered; }
     // The page set-up the dialog showed when it was answered.
     const PageChoice& Shown() const { return m_shown; }
@@ -45,6 +55,8 @@ public:
 private:
     Kind m_kind;
     PageChoice m_choice;
+    std::string m_outputUri;
+    int m_looks = 0;
     bool m_answered = false;
     PageChoice m_shown;
 };

@@ -1,0 +1,367 @@
+// The printed page for real: the frame's print command, GTK's print dialog answered with its
+// "Print to File" printer, and the PDF that GTK writes read back with poppler's pdftotext, which
+// tells where every word stands. The page must hold its texts where the print layout puts them,
+// as the preview shows them.
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <locale>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/cmndata.h>
+#include <wx/gdicmn.h>
+#include <wx/print.h>
+
+#include "app_test_support.h"
+#include "gtk_dialog_answer.h"
+#include "model.h"
+#include "vexal_app.h"
+#include "vx_window.h"
+
+using namespace vexal_test;
+
+namespace
+{
+
+// One word of the PDF's text, its box in points from the page's top-left corner.
+struct Word
+{
+    std::string text;
+    double xMin = 0;
+    double yMin = 0;
+    double xMax = 0;
+    double yMax = 0;
+};
+
+struct PdfPage
+{
+    double width = 0; // points
+    double height = 0;
+    std::vector<Word> words;
+};
+
+// The program's path when it is on the PATH, else "".
+std::string FindProgram(const std::string& name)
+{
+    const char* path = std::getenv("PATH");
+    std::istringstream dirs(path ? path : "");
+    std::string dir;
+    while (std::getline(dirs, dir, ':'))
+    {
+        const std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
+        if (::access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+    }
+    return "";
+}
+
+// The value of attribute name="..." in line, read as a number in the C format.
+double Attribute(const std::string& line, const std::string& name)
+{
+    const std::string key = " " + name + "=\"";
+    const size_t at = line.find(key);
+    if (at == std::string::npos)
+        return NAN;
+    std::istringstream in(line.substr(at + key.size()));
+    in.imbue(std::locale::classic());
+    double value = NAN;
+    in >> value;
+    return value;
+}
+
+std::string Unescape(std::string text)
+{
+    const std::pair<const char*, const char*> kEntities[] = {
+        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}};
+    for (const auto& entity : kEntities)
+        for (size_t at = text.find(entity.first); at != std::string::npos;
+             at = text.find(entity.first, at + 1))
+            text.replace(at, std::strlen(entity.first), entity.second);
+    return text;
+}
+
+// The pages of pdftotext's box listing (-bbox): <page width= height=> and <word xMin= ...>.
+std::vector<PdfPage> ParseBoxes(const std::string& listing)
+{
+    std::vector<PdfPage> pages;
+    std::istringstream lines(listing);
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        if (line.find("<page ") != std::string::npos)
+        {
+            pages.push_back({Attribute(line, "width"), Attribute(line, "height"), {}});
+            continue;
+        }
+        const size_t open = line.find("<word ");
+        const size_t textAt = line.find('>', open);
+        const size_t close = line.find("</word>");
+        if (open == std::string::npos || textAt == std::string::npos ||
+            close == std::string::npos || pages.empty())
+            continue;
+        Word word;
+        word.text = Unescape(line.substr(textAt + 1, close - textAt - 1));
+        word.xMin = Attribute(line, "xMin");
+        word.yMin = Attribute(line, "yMin");
+        word.xMax = Attribute(line, "xMax");
+        word.yMax = Attribute(line, "yMax");
+        pages.back().words.push_back(word);
+    }
+    return pages;
+}
+
+// Where the print layout puts things on a page, in points: the print-out draws in screen
+// pixels on a page of the paper's size in whole millimetres, and the library gives it the
+// display's resolution as the screen's.
+struct PageLayout
+{
+    explicit PageLayout(const PdfPage& page)
+    {
+        const int ppi = wxGetDisplayPPI().x;
+        pointsPerUnit = 72.0 / ppi;
+        const int widthMM = static_cast<int>(std::lround(page.width / 72.0 * 25.4));
+        const int heightMM = static_cast<int>(std::lround(page.height / 72.0 * 25.4));
+        width = static_cast<int>((widthMM * ppi) / 25.4);
+        height = static_cast<int>((heightMM * ppi) / 25.4);
+        left = width / 20;
+        top = height / 20;
+        right = static_cast<int>(width * 9.0 / 10.0);
+        bottom = static_cast<int>(height * 9.0 / 10.0);
+    }
+    double At(double units) const { return units * pointsPerUnit; }
+
+    double pointsPerUnit = 1;
+    int width = 0;
+    int height = 0;
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+// How far a word's box may stand from where the layout puts the text's top-left corner: the
+// box is the font's, the layout's the text line's.
+constexpr double kToleranceX = 1.5;
+constexpr double kToleranceY = 3.0;
+// The most that the printing system may move the page as a whole: half an inch.
+constexpr double kMostPageShift = 36.0;
+
+// Words of this text whose top-left corner lies within the tolerance of (x, y).
+std::vector<const Word*> WordsAt(const PdfPage& page, const std::string& text, double x, double y)
+{
+    std::vector<const Word*> found;
+    for (const Word& word : page.words)
+        if (word.text == text && std::fabs(word.xMin - x) <= kToleranceX &&
+            std::fabs(word.yMin - y) <= kToleranceY)
+            found.push_back(&word);
+    return found;
+}
+
+// Where the words of this text stand, for failure messages.
+std::string PlacesOf(const PdfPage& page, const std::string& text)
+{
+    std::ostringstream out;
+    out << "\"" << text << "\" stands at";
+    int n = 0;
+    for (const Word& word : page.words)
+        if (word.text == text)
+            out << (n++ ? ", " : " ") << "(" << word.xMin << ", " << word.yMin << ")";
+    if (n == 0)
+        out << " no place";
+    return out.str();
+}
+
+void ExpectWordAt(const PdfPage& page, const std::string& text, double x, double y)
+{
+    EXPECT_EQ(WordsAt(page, text, x, y).size(), 1u)
+        << "expected \"" << text << "\" at (" << x << ", " << y << "); " << PlacesOf(page, text);
+}
+
+// The document of the tests: four elements with one-word names, ambient 20 C.
+struct PrintedPageFixture : AppFixture
+{
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(AppFixture::SetUp());
+        ASSERT_TRUE(GtkDialogAnswer::Usable()) << "GTK's printing functions were not found";
+        pdftotext = FindProgram("pdftotext");
+        ASSERT_FALSE(pdftotext.empty())
+            << "pdftotext is not on the PATH: install poppler-utils (tools/setup.sh does)";
+
+        started->app().docName = "/home/user/heatsink.vxl";
+        canvas->model.ambient = 20;
+        AddElement(canvas->model, "Base", TVector3(0, 0, 0), TVector3(30, 20, 2), 8.9e-6);
+        AddElement(canvas->model, "Spreader", TVector3(5, 5, 2), TVector3(20, 10, 1), 8.9e-6);
+        AddElement(canvas->model, "Chip", TVector3(10, 7, 3), TVector3(5, 5, 1), 8.9e-6);
+        AddElement(canvas->model, "Lid", TVector3(10, 7, 4), TVector3(5, 5, 1), 8.9e-6);
+        canvas->Invalidate(false);
+        ASSERT_TRUE(canvas->model.MeshAndCheck());
+    }
+
+    // Prints through the frame's print command to a PDF file and reads its pages back.
+    std::vector<PdfPage> Print(int copies)
+    {
+        wxPrintData& data = started->app().printer->GetPrintDialogData().GetPrintData();
+        data.SetNoCopies(copies);
+        const std::string pdf = dir.File("page.pdf");
+        if (!GtkDialogAnswer::ChooseFileOutput(data, pdf))
+        {
+            ADD_FAILURE() << "GTK's file printer could not be chosen";
+            return {};
+        }
+        {
+            GtkDialogAnswer answer(GtkDialogAnswer::Kind::PrintToFile, pdf);
+            Command(wxID_PRINT);
+            if (!answer.Answered())
+            {
+                ADD_FAILURE() << "the print dialog never offered GTK's file printer";
+                return {};
+            }
+        }
+        if (!FileExists(pdf))
+        {
+            ADD_FAILURE() << "printing wrote no " << pdf;
+            return {};
+        }
+        const std::string listing = dir.File("words.html");
+        const std::string command = "'" + pdftotext + "' -bbox '" + pdf + "' '" + listing + "'";
+        if (std::system(command.c_str()) != 0)
+        {
+            ADD_FAILURE() << "pdftotext could not read " << pdf;
+            return {};
+        }
+        return ParseBoxes(ReadFile(listing));
+    }
+
+    // The page holds the title, the element table and the colour scale's labels where the
+    // print layout puts them. In landscape GTK moves the whole page by the difference between
+    // the paper's bottom and left margins (it steps into the margins of the turned page, the
+    // library steps back by those of the upright one), which the preview does not show; that
+    // shift is measured at the title, centred at half the top margin, and everything else is
+    // expected where the layout puts it relative to the title.
+    void ExpectTheLayout(const PdfPage& page)
+    {
+        const PageLayout layout(page);
+        const std::string title = "/home/user/heatsink.vxl";
+        const Word* titleWord = nullptr;
+        for (const Word& word : page.words)
+            if (word.text == title)
+                titleWord = &word;
+        ASSERT_NE(titleWord, nullptr) << "the page has no title";
+        const double dx = (titleWord->xMin + titleWord->xMax) / 2 - layout.At(layout.width / 2);
+        const double dy = titleWord->yMin - layout.At(layout.top / 2);
+        ASSERT_LE(std::fabs(dx), kMostPageShift) << PlacesOf(page, title);
+        ASSERT_LE(std::fabs(dy), kMostPageShift) << PlacesOf(page, title);
+        const auto atX = [&](double units) { return layout.At(units) + dx; };
+        const auto atY = [&](double units) { return layout.At(units) + dy; };
+
+        // The table's header row 5 units below the top margin, its first word per column.
+        const double headerY = atY(layout.top + 5);
+        // clang-format off
+        const std::pair<int, const char*> kHeaders[] = {
+            {25, "Name"}, {145, "X"}, {190, "Y"}, {235, "Z"}, {280, "X"}, {335, "Y"},
+            {390, "Z"}, {445, "Lth"}, {500, "Cth"}, {550, "Density"}, {610, "X"}, {655, "Y"},
+            {700, "Z"}, {745, "X"}, {790, "Y"}, {835, "Z"}, {880, "Power"},
+        };
+        // clang-format on
+        for (const auto& header : kHeaders)
+            ExpectWordAt(page, header.second, atX(layout.left + header.first), headerY);
+
+        // The rows follow at the height of one text line each, the list's last element first.
+        const TModel& model = canvas->model;
+        const int count = model.GetElementCount();
+        const TLayer* firstRow = model.GetElement(count - 1);
+        double rowStep = 0;
+        for (const Word& word : page.words)
+            if (word.text == firstRow->name &&
+                std::fabs(word.xMin - atX(layout.left + 25)) <= kToleranceX)
+                rowStep = word.yMin - headerY;
+        const int lineHeight = static_cast<int>(std::lround(rowStep / layout.pointsPerUnit));
+        ASSERT_GE(lineHeight, 8) << "the first row stands at the header's height; "
+                                 << PlacesOf(page, firstRow->name);
+        ASSERT_LE(lineHeight, 20) << PlacesOf(page, firstRow->name);
+        int row = 1;
+        for (int i = count - 1; i >= 0; --i, ++row)
+        {
+            const TLayer* element = model.GetElement(i);
+            SCOPED_TRACE(element->name);
+            const double y = atY(layout.top + 5 + row * lineHeight);
+            ExpectWordAt(page, element->name, atX(layout.left + 25), y);
+            ExpectWordAt(page, wxString::Format("%1g", element->position.x).ToStdString(),
+                         atX(layout.left + 145), y);
+            ExpectWordAt(page, "0.4", atX(layout.left + 445), y);
+            ExpectWordAt(page, "385", atX(layout.left + 500), y);
+        }
+        // The parameter block's headers and values.
+        const double parametersY = atY(layout.top + 5 + row * lineHeight);
+        ExpectWordAt(page, "Tolerance", atX(layout.left + 355), parametersY);
+        ExpectWordAt(page, "Time", atX(layout.left + 410), parametersY);
+        ExpectWordAt(page, wxString::Format("%1g", model.grid.tolerance).ToStdString(),
+                     atX(layout.left + 355), parametersY + layout.At(lineHeight));
+        ExpectWordAt(page, "100u", atX(layout.left + 410), parametersY + layout.At(lineHeight));
+
+        // The colour scale's labels end 40 units left of the right margin (their last character
+        // is a space), each at the top edge of its box; the boxes share the room below the
+        // table.
+        const int tableBottom = layout.top + 5 + (row + 2) * lineHeight;
+        const int boxHeight = (layout.bottom - tableBottom - 20) / 21;
+        const double labelEnd = atX(layout.right - 40);
+        for (int i = 0; i <= 20; ++i)
+        {
+            const std::string value = std::to_string(20 + 5 * i);
+            SCOPED_TRACE("label " + value + " C");
+            const double y = atY(layout.bottom - 10 - (i + 1) * boxHeight);
+            const Word* number = nullptr;
+            const Word* unit = nullptr;
+            for (const Word& word : page.words)
+            {
+                if (std::fabs(word.yMin - y) > kToleranceY || word.xMax > labelEnd + 0.5 ||
+                    word.xMin < labelEnd - 40)
+                    continue;
+                if (word.text == value)
+                    number = &word;
+                if (word.text == "C")
+                    unit = &word;
+            }
+            ASSERT_NE(number, nullptr) << "expected at y " << y << "; " << PlacesOf(page, value);
+            ASSERT_NE(unit, nullptr) << "expected at y " << y << "; " << PlacesOf(page, "C");
+            EXPECT_LT(number->xMax, unit->xMin);
+            EXPECT_NEAR(unit->xMax, labelEnd, 4.0);
+        }
+    }
+
+    std::string pdftotext;
+    ScratchDir dir;
+};
+
+} // namespace
+
+TEST_F(PrintedPageFixture, PageHoldsTitleTableAndScaleLabelsWhereTheLayoutPutsThem)
+{
+    const std::vector<PdfPage> pages = Print(1);
+    ASSERT_EQ(pages.size(), 1u);
+    ExpectTheLayout(pages[0]);
+}
+
+// GTK prints copies by drawing the page again on the same device context, which the first copy
+// left with the table's settings.
+TEST_F(PrintedPageFixture, SecondCopyIsTheSamePage)
+{
+    const std::vector<PdfPage> pages = Print(2);
+    ASSERT_EQ(pages.size(), 2u);
+    ExpectTheLayout(pages[1]);
+    ASSERT_EQ(pages[0].words.size(), pages[1].words.size());
+    for (size_t i = 0; i < pages[0].words.size(); ++i)
+    {
+        const Word& first = pages[0].words[i];
+        SCOPED_TRACE(first.text);
+        EXPECT_EQ(WordsAt(pages[1], first.text, first.xMin, first.yMin).size(),
+                  WordsAt(pages[0], first.text, first.xMin, first.yMin).size());
+    }
+}
