@@ -341,6 +341,7 @@ void vxWindow::SelectTimePoint(int n, bool rescale)
 {
     if (!resultStream)
         return;
+    const int before = model.results.GetCurrentPoint();
     ResultLoad outcome;
     {
         wxBusyCursor busy;
@@ -348,7 +349,12 @@ void vxWindow::SelectTimePoint(int n, bool rescale)
                                   rescale);
     }
     if (outcome == ResultLoad::Loaded)
+    {
+        // A temperature the hover showed belongs to the point that was loaded before.
+        if (model.results.GetCurrentPoint() != before)
+            ClearHoverText();
         return;
+    }
 
     // The file went bad under the open stream: what was loaded is gone with it.
     StopAnimation();

@@ -921,6 +921,37 @@ TEST_F(CanvasInput, DroppedResultsLeaveNoTemperatureInTheStatusBar)
     }
 }
 
+TEST_F(CanvasInput, AnotherTimePointLeavesNoTemperatureOfTheLastInTheStatusBar)
+{
+    TModel& model = canvas->model;
+    model.SetViewType(ViewType::Top);
+    long nodes = 0;
+    std::ostringstream netlist;
+    ASSERT_EQ(model.WriteNetlist(netlist, &nodes, true), 0);
+    // Every node at 20 + the point's number (k counts the points from 0).
+    LoadResults(3, 1, static_cast<int>(nodes), [](int, int k) { return 21.0 + k; });
+    Draw();
+    canvas->SetFocus();
+    const wxPoint at = PointOn(Element("Base"));
+    RestOnCorner(at);
+    ASSERT_TRUE(StatusText().EndsWith(": 21 C")) << StatusText();
+
+    // Stepping to the next point: the text of point 1 goes, and the next rest shows point 2's.
+    EXPECT_TRUE(Key(WXK_UP));
+    ASSERT_EQ(model.results.GetCurrentPoint(), 2);
+    EXPECT_EQ(StatusText().utf8_string(), "");
+    RestAt(at);
+    EXPECT_TRUE(StatusText().EndsWith(": 22 C")) << StatusText();
+
+    // A key that loads the point that is loaded already leaves the text as it is.
+    EXPECT_TRUE(Key(WXK_END));
+    EXPECT_TRUE(Key(WXK_END));
+    RestAt(at);
+    EXPECT_TRUE(StatusText().EndsWith(": 23 C")) << StatusText();
+    EXPECT_TRUE(Key(WXK_END));
+    EXPECT_TRUE(StatusText().EndsWith(": 23 C")) << StatusText();
+}
+
 TEST_F(CanvasInput, InOpenGLModeTheHoverOnlyClearsTheStatusText)
 {
     canvas->model.ToggleOpenGL();
