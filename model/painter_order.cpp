@@ -50,6 +50,29 @@ AxisBox BoxOn(const TLayer* e, int axis)
     }
 }
 
+// What the in-front and overlap tests read of one element, kept side by side for the sort's
+// passes and the check's sweep: start and end on each axis, computed as the tests compute them,
+// and the tolerance of its model (the tests of a and b take a's).
+struct ElementBox
+{
+    double start[3];
+    double end[3];
+    double tolerance;
+};
+
+ElementBox ElementBoxOf(const TLayer* e)
+{
+    ElementBox box;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        const AxisBox b = BoxOn(e, axis);
+        box.start[axis] = b.start;
+        box.end[axis] = b.end;
+    }
+    box.tolerance = e->owner->grid.tolerance;
+    return box;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Painter's order by classes
 // ---------------------------------------------------------------------------------------------
@@ -179,18 +202,9 @@ private:
 // The work still grows with the number of swaps, which is the number of pairs whose order the
 // sort reverses: for a list far from its order, about a quarter of the square of its length.
 
-// What the in-front test reads of one element: start and end on each axis, computed as the tests
-// compute them, and the tolerance of its model (the overlap test of a and b takes a's).
-struct PassBox
-{
-    double start[3];
-    double end[3];
-    double tolerance;
-};
-
 // TLayerList::InFront on the same numbers with the same comparisons; the overlap on an axis is
 // tested only when the answer depends on it.
-bool InFrontOf(const PassBox& a, const PassBox& b)
+bool InFrontOf(const ElementBox& a, const ElementBox& b)
 {
     const bool oz =
         OverlapOnAxis(a.start[kAxisZ], a.end[kAxisZ], b.start[kAxisZ], b.end[kAxisZ], a.tolerance);
@@ -252,7 +266,7 @@ double Greatest(std::initializer_list<double> terms)
     return std::max(terms);
 }
 
-QuickBounds QuickBoundsOf(const PassBox& b)
+QuickBounds QuickBoundsOf(const ElementBox& b)
 {
     const double t = b.tolerance;
     const double z0 = b.start[kAxisZ];
@@ -281,17 +295,8 @@ public:
         m_quick.reserve(n);
         for (int i = 0; i < list.GetCount(); ++i)
         {
-            const TLayer* e = list.Item(i);
-            PassBox box;
-            for (int axis = 0; axis < 3; ++axis)
-            {
-                const AxisBox b = BoxOn(e, axis);
-                box.start[axis] = b.start;
-                box.end[axis] = b.end;
-            }
-            box.tolerance = e->owner->grid.tolerance;
-            m_boxes.push_back(box);
-            m_quick.push_back(QuickBoundsOf(box));
+            m_boxes.push_back(ElementBoxOf(list.Item(i)));
+            m_quick.push_back(QuickBoundsOf(m_boxes.back()));
             m_order.push_back(i);
         }
         m_notPassed.assign(n, -1);
@@ -347,12 +352,12 @@ private:
             return true;
         if (qg.zStart == qc.zStart && qg.yEnd < qc.yLimit && qg.yReach < qc.yStart)
             return true;
-        const PassBox& bc = m_boxes[static_cast<std::size_t>(c)];
-        const PassBox& bg = m_boxes[static_cast<std::size_t>(g)];
+        const ElementBox& bc = m_boxes[static_cast<std::size_t>(c)];
+        const ElementBox& bg = m_boxes[static_cast<std::size_t>(g)];
         return InFrontOf(bc, bg) && !InFrontOf(bg, bc);
     }
 
-    std::vector<PassBox> m_boxes;     // by list index
+    std::vector<ElementBox> m_boxes;  // by list index
     std::vector<QuickBounds> m_quick; // by list index
     std::vector<int> m_order;         // list index of the element at each place
     // By list index: the element that the element was last found not to pass (or that passed
@@ -364,31 +369,9 @@ private:
 // Overlap check
 // ---------------------------------------------------------------------------------------------
 
-// What the pair test of the check reads of one element, kept side by side for the sweep: start
-// and end on each axis as the overlap test computes them, and the tolerance of its model.
-struct CheckedBox
-{
-    double start[3];
-    double end[3];
-    double tolerance;
-};
-
-CheckedBox CheckedBoxOf(const TLayer* e)
-{
-    CheckedBox box;
-    for (int axis = 0; axis < 3; ++axis)
-    {
-        const AxisBox b = BoxOn(e, axis);
-        box.start[axis] = b.start;
-        box.end[axis] = b.end;
-    }
-    box.tolerance = e->owner->grid.tolerance;
-    return box;
-}
-
 // The pair test of the check for the elements at list indices i < j: TLayerList::OverlapXAt,
 // OverlapYAt and OverlapZAt on the same numbers.
-bool PairOverlaps(const CheckedBox& a, const CheckedBox& b)
+bool PairOverlaps(const ElementBox& a, const ElementBox& b)
 {
     for (int axis = 0; axis < 3; ++axis)
         if (!OverlapOnAxis(a.start[axis], a.end[axis], b.start[axis], b.end[axis], a.tolerance))
@@ -446,12 +429,12 @@ struct ExtentRule
     bool EndedBefore(double high, double low) const { return strict ? high <= low : high < low; }
 };
 
-ExtentRule RuleFor(const std::vector<CheckedBox>& boxes, const std::vector<int>& elements)
+ExtentRule RuleFor(const std::vector<ElementBox>& boxes, const std::vector<int>& elements)
 {
     ExtentRule rule;
     for (int i : elements)
     {
-        const CheckedBox& b = boxes[static_cast<std::size_t>(i)];
+        const ElementBox& b = boxes[static_cast<std::size_t>(i)];
         const double t = b.tolerance;
         if (-t > rule.reach) // NaN lets nothing overlap and widens nothing
             rule.reach = -t;
@@ -467,14 +450,14 @@ ExtentRule RuleFor(const std::vector<CheckedBox>& boxes, const std::vector<int>&
     return rule;
 }
 
-std::vector<Extent> ExtentsOn(const std::vector<CheckedBox>& boxes,
+std::vector<Extent> ExtentsOn(const std::vector<ElementBox>& boxes,
                               const std::vector<int>& elements, int axis, const ExtentRule& rule)
 {
     std::vector<Extent> extents;
     extents.reserve(elements.size());
     for (int i : elements)
     {
-        const CheckedBox& b = boxes[static_cast<std::size_t>(i)];
+        const ElementBox& b = boxes[static_cast<std::size_t>(i)];
         Extent e{std::min(b.start[axis], b.end[axis]) - rule.reach,
                  std::max(b.start[axis], b.end[axis]) + rule.reach, i};
         if (std::isnan(e.low) || std::isnan(e.high)) // an infinite box widened infinitely
@@ -510,14 +493,14 @@ long long TestedPairs(const std::vector<Extent>& extents, const ExtentRule& rule
 
 // The boxes of all elements, by list index, and the list indices of those that take part: an
 // element with a coordinate that is not a number overlaps nothing and stays out.
-void CollectBoxes(const TLayerList& list, std::vector<CheckedBox>& boxes,
+void CollectBoxes(const TLayerList& list, std::vector<ElementBox>& boxes,
                   std::vector<int>& candidates)
 {
     boxes.reserve(static_cast<std::size_t>(list.GetCount()));
     for (int i = 0; i < list.GetCount(); ++i)
     {
-        boxes.push_back(CheckedBoxOf(list.Item(i)));
-        const CheckedBox& b = boxes.back();
+        boxes.push_back(ElementBoxOf(list.Item(i)));
+        const ElementBox& b = boxes.back();
         bool numbers = true;
         for (int axis = 0; axis < 3; ++axis)
             numbers = numbers && !std::isnan(b.start[axis]) && !std::isnan(b.end[axis]);
@@ -527,7 +510,7 @@ void CollectBoxes(const TLayerList& list, std::vector<CheckedBox>& boxes,
 }
 
 // The extents on the axis on which the sweep tests the fewest pairs, sorted by low end.
-std::vector<Extent> SweepExtents(const std::vector<CheckedBox>& boxes,
+std::vector<Extent> SweepExtents(const std::vector<ElementBox>& boxes,
                                  const std::vector<int>& candidates, const ExtentRule& rule)
 {
     std::vector<Extent> sweep;
@@ -551,7 +534,7 @@ std::vector<Extent> SweepExtents(const std::vector<CheckedBox>& boxes,
 class SweepFront
 {
 public:
-    SweepFront(TLayerList& list, const std::vector<CheckedBox>& boxes, const ExtentRule& rule)
+    SweepFront(TLayerList& list, const std::vector<ElementBox>& boxes, const ExtentRule& rule)
         : m_list(list), m_boxes(boxes), m_rule(rule),
           m_slot(static_cast<std::size_t>(list.GetCount()))
     {
@@ -591,8 +574,8 @@ private:
     // The pair test with the element earlier in the list first, as the check defines it.
     bool Overlap(int i, int j) const
     {
-        const CheckedBox& a = m_boxes[static_cast<std::size_t>(i)];
-        const CheckedBox& b = m_boxes[static_cast<std::size_t>(j)];
+        const ElementBox& a = m_boxes[static_cast<std::size_t>(i)];
+        const ElementBox& b = m_boxes[static_cast<std::size_t>(j)];
         return i < j ? PairOverlaps(a, b) : PairOverlaps(b, a);
     }
 
@@ -626,7 +609,7 @@ private:
     }
 
     TLayerList& m_list;
-    const std::vector<CheckedBox>& m_boxes;
+    const std::vector<ElementBox>& m_boxes;
     const ExtentRule& m_rule;
     std::vector<int> m_unmarked, m_marked; // list indices
     std::vector<int> m_slot;               // list index -> place in its list
@@ -701,7 +684,7 @@ bool TLayerList::CheckOverlap()
         return false;
     MarkEqualPositions(*this);
 
-    std::vector<CheckedBox> boxes;
+    std::vector<ElementBox> boxes;
     std::vector<int> candidates;
     CollectBoxes(*this, boxes, candidates);
     const ExtentRule rule = RuleFor(boxes, candidates);
