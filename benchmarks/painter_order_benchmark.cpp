@@ -16,6 +16,7 @@
 
 #include "model.h"
 #include "painter_order.h"
+#include "painter_reference.h"
 
 namespace
 {
@@ -24,23 +25,6 @@ using Clock = std::chrono::steady_clock;
 double SecondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// The painter's sort as the bubble sort that defines it: passes over neighbours until none swap.
-void PlainBubbleSort(TLayerList& list)
-{
-    bool swapped = true;
-    while (swapped)
-    {
-        swapped = false;
-        for (int i = 0; i + 1 < list.GetCount(); ++i)
-            if (list.InFront(list.Item(i), list.Item(i + 1)) &&
-                !list.InFront(list.Item(i + 1), list.Item(i)))
-            {
-                list.Swap(i, i + 1);
-                swapped = true;
-            }
-    }
 }
 
 struct Layout
@@ -54,27 +38,16 @@ struct Layout
 void Measure(const Layout& layout)
 {
     TModel model;
-    for (int k = 0; k < 2; ++k)
-    {
-        TLayer* e = model.AddElement();
-        e->name = k == 0 ? "A" : "B";
-        e->position.Set(2.0 * k, layout.dy * k, layout.dz * k);
-        e->dimensions.Set(1, 1, 1);
-        e->countX = layout.nx;
-        e->countY = layout.ny;
-        e->countZ = layout.nz;
-        e->distance.Set(4, layout.pitchY, 1);
-    }
+    vexal_test::AddInterleavedArrays(model, layout.nx, layout.ny, layout.nz, layout.dy, layout.dz,
+                                     layout.pitchY);
     TLayerList& list = model.elements;
-    list.ExpandArrays();
     const std::vector<TLayer*> start(list.items, list.items + list.count);
     const bool byClasses = SortByClasses(list);
     std::copy(start.begin(), start.end(), list.items);
 
     Clock::time_point begin = Clock::now();
-    PlainBubbleSort(list);
+    const std::vector<TLayer*> plainOrder = vexal_test::BubbleSorted(list);
     const double plain = SecondsSince(begin);
-    const std::vector<TLayer*> plainOrder(list.items, list.items + list.count);
 
     std::copy(start.begin(), start.end(), list.items);
     begin = Clock::now();

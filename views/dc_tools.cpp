@@ -60,5 +60,4 @@ void DrawTextAt(wxDC* dc, const wxString& text, int x, int y)
     const wxDCTextBgModeChanger transparent(*dc, wxBRUSHSTYLE_TRANSPARENT);
     dc->DrawText(text, x, y);
 }
-
 } // namespace vexal_views

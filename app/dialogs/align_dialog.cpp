@@ -231,11 +231,10 @@ void AlignDlg::OnOK(wxCommandEvent& /*event*/)
         }
         if (m_mode[axis] != kAlignNoChange && !std::isfinite(p))
         {
-            const wxString axes[3] = {_("X direction"), _("Y direction"), _("Z direction")};
             vxplatform::vxMessageBox(
                 wxString::Format(_("Aligned this way, the position in %s would not be a finite "
                                    "number !"),
-                                 axes[axis]),
+                                 DirectionName(axis)),
                 _("Error"), wxOK | wxICON_EXCLAMATION, this);
             return;
         }

@@ -249,22 +249,22 @@ bool ReadFiniteNumber(const wxString& text, const vxWindow* canvas, double& valu
     return true;
 }
 
-wxString NotFiniteMessage(const wxString& field)
-{
-    return wxString::Format(_("%s must be a finite number !"), field);
-}
-
 wxString FieldName(const wxString& row, const wxString& column)
 {
     return row + " (" + column + ")";
+}
+
+wxString DirectionName(int axis)
+{
+    return axis == 0 ? _("X direction") : (axis == 1 ? _("Y direction") : _("Z direction"));
 }
 
 bool ReadFiniteField(wxTextCtrl* control, const wxString& field, wxWindow* dialog, double& value)
 {
     if (ReadFiniteNumber(control->GetValue(), CanvasOf(dialog), value))
         return true;
-    vxplatform::vxMessageBox(NotFiniteMessage(field), _("Error"), wxOK | wxICON_EXCLAMATION,
-                             dialog);
+    vxplatform::vxMessageBox(wxString::Format(_("%s must be a finite number !"), field), _("Error"),
+                             wxOK | wxICON_EXCLAMATION, dialog);
     control->SetFocus();
     control->SelectAll();
     return false;

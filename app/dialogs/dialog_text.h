@@ -68,11 +68,11 @@ NumberReading ReadLeadingNumber(const wxString& text, const vxWindow* canvas, do
 /// with value unchanged, when the number lies beyond the range of a double.
 bool ReadFiniteNumber(const wxString& text, const vxWindow* canvas, double& value);
 
-/// The message that refuses a number beyond the range of a double in the named field.
-wxString NotFiniteMessage(const wxString& field);
-
 /// A field's name made of its row and its column (or group and row) as the dialog labels them.
 wxString FieldName(const wxString& row, const wxString& column);
+
+/// The dialogs' label of an axis (0 x, 1 y, 2 z): "X direction" and its kin, translated.
+wxString DirectionName(int axis);
 
 /// Reads a control that must give a finite number, as ReadFiniteNumber reads it. A number beyond
 /// the range of a double is refused: the message names the field, its parent is the dialog, the

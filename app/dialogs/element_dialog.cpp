@@ -42,11 +42,10 @@ TVector3 ReadVector(wxTextCtrl* const controls[3], const vxWindow* canvas)
 bool ReadFiniteVector(wxTextCtrl* const controls[3], const wxString& row, wxWindow* dialog,
                       TVector3& v)
 {
-    const wxString columns[3] = {_("X direction"), _("Y direction"), _("Z direction")};
     double* components[3] = {&v.x, &v.y, &v.z};
     for (int axis = 0; axis < 3; ++axis)
     {
-        if (!ReadFiniteField(controls[axis], FieldName(row, columns[axis]), dialog,
+        if (!ReadFiniteField(controls[axis], FieldName(row, DirectionName(axis)), dialog,
                              *components[axis]))
             return false;
     }

@@ -44,9 +44,9 @@ void VxParamDlg::OnOK(wxCommandEvent& /*event*/)
         int entry;
         wxString field;
     } numbers[] = {
-        {TSimulationParams::kSpacingX, FieldName(group, _("X direction"))},
-        {TSimulationParams::kSpacingY, FieldName(group, _("Y direction"))},
-        {TSimulationParams::kSpacingZ, FieldName(group, _("Z direction"))},
+        {TSimulationParams::kSpacingX, FieldName(group, DirectionName(0))},
+        {TSimulationParams::kSpacingY, FieldName(group, DirectionName(1))},
+        {TSimulationParams::kSpacingZ, FieldName(group, DirectionName(2))},
         {TSimulationParams::kAmbient, _("Ambient temperature")},
     };
     for (const auto& number : numbers)

@@ -2,10 +2,7 @@
 // "Print to File" printer, and the PDF that GTK writes read back with poppler's pdftotext, which
 // tells where every word stands. The page must hold its texts where the print layout puts them,
 // as the preview shows them.
-#include <unistd.h>
-
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <locale>
 #include <sstream>
@@ -21,6 +18,7 @@
 #include "app_test_support.h"
 #include "gtk_dialog_answer.h"
 #include "model.h"
+#include "ngspice_runner.h"
 #include "vexal_app.h"
 #include "vx_window.h"
 
@@ -45,21 +43,6 @@ struct PdfPage
     double height = 0;
     std::vector<Word> words;
 };
-
-// The program's path when it is on the PATH, else "".
-std::string FindProgram(const std::string& name)
-{
-    const char* path = std::getenv("PATH");
-    std::istringstream dirs(path ? path : "");
-    std::string dir;
-    while (std::getline(dirs, dir, ':'))
-    {
-        const std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
-        if (::access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-    }
-    return "";
-}
 
 // The value of attribute name="..." in line, read as a number in the C format.
 double Attribute(const std::string& line, const std::string& name)
@@ -190,8 +173,7 @@ struct PrintedPageFixture : AppFixture
     {
         ASSERT_NO_FATAL_FAILURE(AppFixture::SetUp());
         ASSERT_TRUE(GtkDialogAnswer::Usable()) << "GTK's printing functions were not found";
-        pdftotext = FindProgram("pdftotext");
-        ASSERT_FALSE(pdftotext.empty())
+        ASSERT_TRUE(RunProgram("pdftotext", {"-v"}, dir.Path(), {}, 60).started)
             << "pdftotext is not on the PATH: install poppler-utils (tools/setup.sh does)";
 
         started->app().docName = "/home/user/heatsink.vxl";
@@ -230,8 +212,7 @@ struct PrintedPageFixture : AppFixture
             return {};
         }
         const std::string listing = dir.File("words.html");
-        const std::string command = "'" + pdftotext + "' -bbox '" + pdf + "' '" + listing + "'";
-        if (std::system(command.c_str()) != 0)
+        if (RunProgram("pdftotext", {"-bbox", pdf, listing}, dir.Path(), {}, 60).exitStatus != 0)
         {
             ADD_FAILURE() << "pdftotext could not read " << pdf;
             return {};
@@ -336,7 +317,6 @@ struct PrintedPageFixture : AppFixture
         }
     }
 
-    std::string pdftotext;
     ScratchDir dir;
 };
 

@@ -11,27 +11,12 @@
 
 #include "model.h"
 #include "painter_order.h"
+#include "painter_reference.h"
+
+using vexal_test::BubbleSorted;
 
 namespace
 {
-// The painter's sort as a bubble sort: passes over neighbours until none stand the wrong way.
-std::vector<TLayer*> BubbleSorted(const TLayerList& list)
-{
-    std::vector<TLayer*> order(list.items, list.items + list.count);
-    bool swapped = true;
-    while (swapped)
-    {
-        swapped = false;
-        for (std::size_t i = 0; i + 1 < order.size(); ++i)
-            if (list.InFront(order[i], order[i + 1]) && !list.InFront(order[i + 1], order[i]))
-            {
-                std::swap(order[i], order[i + 1]);
-                swapped = true;
-            }
-    }
-    return order;
-}
-
 // The overlap check as a test of every pair: the marks it sets, in list order.
 std::vector<bool> PairwiseMarks(const TLayerList& list, bool* any)
 {
@@ -426,17 +411,7 @@ TEST(PainterOrder, InterleavedArraysThatChainSortAsTheBubbleSort)
     {
         SCOPED_TRACE(c.name);
         TModel m;
-        for (int k = 0; k < 2; ++k)
-        {
-            TLayer* e = m.AddElement();
-            e->position.Set(2.0 * k, c.dy * k, c.dz * k);
-            e->dimensions.Set(1, 1, 1);
-            e->countX = c.nx;
-            e->countY = c.ny;
-            e->countZ = c.nz;
-            e->distance.Set(4, c.pitchY, 1);
-        }
-        m.elements.ExpandArrays();
+        vexal_test::AddInterleavedArrays(m, c.nx, c.ny, c.nz, c.dy, c.dz, c.pitchY);
         ASSERT_EQ(m.GetElementCount(), 2 * c.nx * c.ny * c.nz);
         TLayerList& list = m.elements;
         for (int start = 0; start < 3; ++start)
