@@ -7,20 +7,16 @@
 //   repetitions: default 3; the best time of the repetitions counts
 //   largest: the largest grid to run (default 10000 elements)
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench_clock.h"
 #include "model.h"
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using vexal_bench::Clock;
+using vexal_bench::SecondsSince;
 
 struct Grid
 {

@@ -8,7 +8,6 @@
 // Usage: gl_frame_benchmark [frames]
 //   frames: default 10; the mean of the frames after one warm-up frame counts
 // Needs an X display with OpenGL (xvfb-run -a -s "-screen 0 1280x1024x24" on a server).
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -22,6 +21,7 @@
 
 #include <GL/gl.h>
 
+#include "bench_clock.h"
 #include "vx_window.h"
 
 namespace
@@ -146,7 +146,7 @@ void Measure(vxWindow* canvas, int nx, int ny, int nz, int frames)
 
         canvas->DrawGLFrame(); // warm-up
         glFinish();
-        using Clock = std::chrono::steady_clock;
+        using vexal_bench::Clock;
         timespec cpuStart{}, cpuEnd{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuStart);
         Clock::time_point start = Clock::now();
@@ -156,8 +156,7 @@ void Measure(vxWindow* canvas, int nx, int ny, int nz, int frames)
             model.GLDraw(canvas->panX, canvas->panY, canvas->zoom);
             glFinish();
         }
-        const double modelPass =
-            std::chrono::duration<double, std::milli>(Clock::now() - start).count() / frames;
+        const double modelPass = 1e3 * vexal_bench::SecondsSince(start) / frames;
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuEnd);
         const double cpu =
             ((cpuEnd.tv_sec - cpuStart.tv_sec) * 1e3 + (cpuEnd.tv_nsec - cpuStart.tv_nsec) / 1e6) /
@@ -169,8 +168,7 @@ void Measure(vxWindow* canvas, int nx, int ny, int nz, int frames)
             canvas->DrawGLFrame();
             glFinish();
         }
-        const double wholeFrame =
-            std::chrono::duration<double, std::milli>(Clock::now() - start).count() / frames;
+        const double wholeFrame = 1e3 * vexal_bench::SecondsSince(start) / frames;
         canvas->SwapBuffers();
 
         std::printf("%7ld cells (%3d x %3d x %2d), %-16s %6ld surface cells %7ld triangles "

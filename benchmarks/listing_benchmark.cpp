@@ -9,22 +9,18 @@
 //   file: where the listings are written (default listing_benchmark.out in the current folder;
 //         it is removed at the end)
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
+#include "bench_clock.h"
 #include "results.h"
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using vexal_bench::Clock;
+using vexal_bench::SecondsSince;
 
 // Tables of three nodes with an index column and a page break every 50 rows.
 std::string SaneListing(int nodes, int rows)

@@ -8,13 +8,13 @@
 //   file: where the netlists are written, as the program writes them (default
 //         netlist_benchmark.cir in the current folder; it is removed at the end)
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "bench_clock.h"
 #include "model.h"
 
 namespace
@@ -59,28 +59,26 @@ Figures Measure(int n, int repetitions, const std::string& path)
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             std::exit(1);
         }
-        const auto checkStart = std::chrono::steady_clock::now();
+        const vexal_bench::Clock::time_point checkStart = vexal_bench::Clock::now();
         if (!model.CheckNetwork().empty())
         {
             std::fprintf(stderr, "the network check of %d^3 cells found a problem\n", n);
             std::exit(1);
         }
-        const double checkSeconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - checkStart).count();
+        const double checkSeconds = vexal_bench::SecondsSince(checkStart);
         if (r == 0 || checkSeconds < f.checkSeconds)
             f.checkSeconds = checkSeconds;
 
         long nodes = 0;
-        const auto start = std::chrono::steady_clock::now();
+        const vexal_bench::Clock::time_point start = vexal_bench::Clock::now();
         const int result = model.WriteNetlist(out, &nodes, false);
         out.close();
-        const auto stop = std::chrono::steady_clock::now();
+        const double seconds = vexal_bench::SecondsSince(start);
         if (result != 0)
         {
             std::fprintf(stderr, "netlist of %d^3 cells failed with %d\n", n, result);
             std::exit(1);
         }
-        const double seconds = std::chrono::duration<double>(stop - start).count();
         if (r == 0 || seconds < f.seconds)
             f.seconds = seconds;
         if (r == 0)

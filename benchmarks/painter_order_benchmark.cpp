@@ -10,22 +10,18 @@
 //
 // Usage: painter_order_benchmark
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
+#include "bench_clock.h"
 #include "model.h"
 #include "painter_order.h"
 #include "painter_reference.h"
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using vexal_bench::Clock;
+using vexal_bench::SecondsSince;
 
 struct Layout
 {
@@ -68,6 +64,8 @@ int main()
     const Layout layouts[] = {
         {"chain on z", 20, 30, 10, 0.0, 0.5, 2.0},
         {"chain on z", 30, 60, 10, 0.0, 0.5, 2.0},
+        // As many elements as a model may have.
+        {"chain on z", 32, 64, 16, 0.0, 0.5, 2.0},
         {"chain on y", 20, 300, 1, 0.5, 0.0, 1.0},
     };
     for (const Layout& layout : layouts)

@@ -9,7 +9,6 @@
 //   file: where the raw file is written (default raw_header_benchmark.raw in the current
 //         folder; it is removed at the end)
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,18 +17,15 @@
 #include <string>
 #include <vector>
 
+#include "bench_clock.h"
 #include "results.h"
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
+using vexal_bench::Clock;
+using vexal_bench::SecondsSince;
 
 constexpr long kFileBytes = 64L << 20;
-
-double SecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // A binary raw file of about 64 MB: the time and variables - 1 node voltages per point.
 // Returns the number of points.

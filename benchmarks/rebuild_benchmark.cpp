@@ -9,21 +9,17 @@
 // Usage: rebuild_benchmark [repetitions]
 //   repetitions: default 3; the best time of the repetitions counts
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
+#include "bench_clock.h"
 #include "model.h"
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using vexal_bench::Clock;
+using vexal_bench::SecondsSince;
 
 struct Layout
 {

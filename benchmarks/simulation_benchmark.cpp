@@ -11,7 +11,6 @@
 //   run: klu:CELLS or noklu:CELLS (default klu:1000 klu:10000 klu:50000 noklu:1000 noklu:10000)
 //   VEXAL_NGSPICE names the simulator (default "ngspice" on the search path).
 // The runs at 50 000 cells and those without KLU take many minutes each.
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +24,7 @@
 #include <wx/dcmemory.h>
 #include <wx/init.h>
 
+#include "bench_clock.h"
 #include "model.h"
 #include "ngspice_runner.h"
 #include "simulation_files.h"
@@ -32,12 +32,8 @@
 namespace
 {
 
-using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using vexal_bench::Clock;
+using vexal_bench::SecondsSince;
 
 // A base plate of n x n x h cells (1 mm each) with a powered chip of n/2 x n/2 x 1 cells on it.
 long BuildAssembly(TModel& model, int n, int h, const std::string& options,

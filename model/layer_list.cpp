@@ -227,17 +227,3 @@ bool TLayerList::OverlapZ(const TLayer* a, const TLayer* b) const
     return OverlapOnAxis(a->position.z, a->position.z + a->dimensions.z, b->position.z,
                          b->position.z + b->dimensions.z, a->owner->grid.tolerance);
 }
-
-bool TLayerList::InFront(const TLayer* a, const TLayer* b) const
-{
-    const bool ox = OverlapX(a, b);
-    const bool oy = OverlapY(a, b);
-    const bool oz = OverlapZ(a, b);
-    const double aEndY = a->position.y + a->dimensions.y;
-    const double bEndY = b->position.y + b->dimensions.y;
-    return (a->position.z < b->position.z && !oz) ||
-           ((a->position.z == b->position.z || oz) &&
-            ((aEndY > bEndY && !oy) ||
-             ((aEndY == bEndY || oy) &&
-              ((a->position.x < b->position.x && !ox) || a->position.x == b->position.x || ox))));
-}

@@ -198,8 +198,8 @@ public:
     void Take(TLayerList& other, int i);
     void TakeAll(TLayerList& other);
 
-    // In-front and overlap tests of two elements (model/layer_list.cpp); the painter's sort and
-    // the overlap check of the whole list (model/painter_order.cpp).
+    // The in-front test of two elements, the painter's sort and the overlap check of the whole
+    // list (model/painter_order.cpp); the overlap tests of two elements (model/layer_list.cpp).
     bool InFront(const TLayer* a, const TLayer* b) const;
     void SortForDrawing();
     bool OverlapX(const TLayer* a, const TLayer* b) const;

@@ -1,10 +1,10 @@
-// TLayerList: the painter's sort and the overlap check.
+// TLayerList: the in-front test, the painter's sort and the overlap check.
 //
-// Both are defined pair by pair: the order as the one a bubble sort over the in-front test
-// reaches, the check as a test of every pair. Here they give the same results with less work:
-// the sort, where the elements fall into classes (see painter_order.h), by sorting the classes
-// axis by axis, and otherwise by making the bubble sort's own swaps with fewer and cheaper tests;
-// the check by a sweep along one axis that tests only pairs whose boxes meet on that axis.
+// The sort and the check are defined pair by pair: the order as the one a bubble sort over the
+// in-front test reaches, the check as a test of every pair. Here they give the same results with
+// less work: the sort, where the elements fall into classes (see painter_order.h), by sorting the
+// classes axis by axis, and otherwise by making the bubble sort's own swaps with fewer and cheaper
+// tests; the check by a sweep along one axis that tests only pairs whose boxes meet on that axis.
 #include "painter_order.h"
 
 #include <algorithm>
@@ -202,8 +202,11 @@ private:
 // The work still grows with the number of swaps, which is the number of pairs whose order the
 // sort reverses: for a list far from its order, about a quarter of the square of its length.
 
-// TLayerList::InFront on the same numbers with the same comparisons; the overlap on an axis is
-// tested only when the answer depends on it.
+// The in-front test, the one definition of it: a stands in front of b (the viewer faces -z, +y
+// and -x) when a starts lower on z without overlapping b there; on a tie or an overlap on z, when
+// a ends higher on y without overlapping b there; on a tie or an overlap on y as well, when a
+// starts lower on x without overlapping b there, ties with it on x or overlaps it. The overlap on
+// an axis is tested only when the answer depends on it.
 bool InFrontOf(const ElementBox& a, const ElementBox& b)
 {
     const bool oz =
@@ -665,6 +668,11 @@ void SortByPasses(TLayerList& list)
     for (int i : sorter.Order())
         sorted.push_back(list.Item(i));
     std::copy(sorted.begin(), sorted.end(), list.items);
+}
+
+bool TLayerList::InFront(const TLayer* a, const TLayer* b) const
+{
+    return InFrontOf(ElementBoxOf(a), ElementBoxOf(b));
 }
 
 void TLayerList::SortForDrawing()

@@ -32,30 +32,21 @@ fi
 
 # The simulator: ngspice 46 from Debian's bookworm-backports suite. Its build has the KLU sparse
 # solver, which the default options line names; bookworm's own ngspice 39 lacks it and is many
-# times slower on fine grids.
-backports=/etc/apt/sources.list.d/bookworm-backports.sources
-debian_archive() {
-    # The archive the machine already uses for bookworm, so that the backports come from it too.
-    local uri=""
-    if [ -r /etc/apt/sources.list.d/debian.sources ]; then
-        uri=$(awk 'BEGIN { RS = ""; FS = "\n" }
-                   /(^|\n)Suites:[^\n]*[ \t]bookworm([ \t]|$)/ {
-                       for (i = 1; i <= NF; i++)
-                           if ($i ~ /^URIs:/) { split($i, f, " "); print f[2]; exit }
-                   }' /etc/apt/sources.list.d/debian.sources)
-    fi
-    if [ -z "$uri" ] && [ -r /etc/apt/sources.list ]; then
-        uri=$(awk '$1 == "deb" && $3 == "bookworm" { print $2; exit }' /etc/apt/sources.list)
-    fi
-    echo "${uri:-http://deb.debian.org/debian}"
-}
+# times slower on fine grids. A machine whose sources list the backports already keeps them as
+# they are (a second entry for the suite with another keyring would make apt refuse to work);
+# otherwise the suite is added on the archive that the machine uses for bookworm, with the same
+# keyring. tools/apt_sources.sh reads the sources as apt does.
 ngspice_version=$(dpkg-query -W -f='${Version}' ngspice 2>/dev/null || true)
 if [ -z "$ngspice_version" ] || ! dpkg --compare-versions "$ngspice_version" ge 46; then
     echo "Installing ngspice from bookworm-backports"
     export DEBIAN_FRONTEND=noninteractive
-    if [ ! -e "$backports" ]; then
-        printf 'Types: deb\nURIs: %s\nSuites: bookworm-backports\nComponents: main\nSigned-By: %s\n' \
-            "$(debian_archive)" /usr/share/keyrings/debian-archive-keyring.gpg > "$backports"
+    shopt -s nullglob
+    apt_sources=(/etc/apt/sources.list /etc/apt/sources.list.d/*.list
+                 /etc/apt/sources.list.d/*.sources)
+    shopt -u nullglob
+    if ! bash tools/apt_sources.sh has-suite bookworm-backports "${apt_sources[@]}"; then
+        stanza=$(bash tools/apt_sources.sh backports-stanza "${apt_sources[@]}") || exit 1
+        printf '%s\n' "$stanza" > /etc/apt/sources.list.d/bookworm-backports.sources
     fi
     apt-get update -qq
     apt-get install -y -qq --no-install-recommends -t bookworm-backports ngspice
