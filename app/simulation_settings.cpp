@@ -5,6 +5,7 @@
 
 #include "dialog_text.h"
 #include "display_text.h"
+#include "number_field.h"
 #include "options_dialog.h"
 #include "parameters_dialog.h"
 #include "prompts.h"

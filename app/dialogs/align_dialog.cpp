@@ -6,9 +6,9 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
-#include "dialog_text.h"
 #include "display_text.h"
 #include "model.h"
+#include "number_field.h"
 #include "prompts.h"
 #include "selection_dialog.h"
 

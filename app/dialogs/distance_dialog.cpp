@@ -7,6 +7,7 @@
 #include "dialog_text.h"
 #include "display_text.h"
 #include "model.h"
+#include "number_field.h"
 #include "prompts.h"
 
 // clang-format off
@@ -65,7 +66,7 @@ void VxDistanceDlg::OnOK(wxCommandEvent& /*event*/)
     TVector3 typed;
     for (int axis = 0; axis < 3; ++axis)
     {
-        // A limit needs a leading number, and one that a double can hold.
+        // A limit needs a leading number, and a finite one.
         if (ReadLeadingNumber(m_limit[axis]->GetValue(), canvas, Component(typed, axis)) !=
             NumberReading::kNumber)
         {

@@ -1,7 +1,5 @@
 #include "element_dialog.h"
 
-#include <cmath>
-
 #include <wx/filename.h>
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
@@ -10,6 +8,7 @@
 #include "display_text.h"
 #include "material_dialog.h"
 #include "model.h"
+#include "number_field.h"
 #include "prompts.h"
 
 // clang-format off
@@ -24,21 +23,8 @@ namespace
 // Longer names are cut to this many characters.
 const size_t kMaxNameLength = 49;
 
-// A dimension or material value the model can work with.
-bool IsPositive(double value)
-{
-    return std::isfinite(value) && value > 0.0;
-}
-
-TVector3 ReadVector(wxTextCtrl* const controls[3], const vxWindow* canvas)
-{
-    return TVector3(ReadNumber(controls[0]->GetValue(), canvas),
-                    ReadNumber(controls[1]->GetValue(), canvas),
-                    ReadNumber(controls[2]->GetValue(), canvas));
-}
-
-// A row of three fields that take any finite number; false after the message for the first
-// field that holds a number beyond the range of a double.
+// A row of three fields that must each give a finite number; false after the message for the
+// first field whose number is not finite.
 bool ReadFiniteVector(wxTextCtrl* const controls[3], const wxString& row, wxWindow* dialog,
                       TVector3& v)
 {
@@ -140,32 +126,39 @@ void TElementDlg::OnOK(wxCommandEvent& /*event*/)
 {
     // Everything is read and checked first, so that a refused OK followed by Cancel leaves the
     // element as it was when the dialog opened. No number that is not finite reaches the
-    // element: the checks of the dimensions and material values refuse it with theirs, the
-    // position and the array distance with a message of their own.
+    // element: every number field refuses one with a message that names the field, before the
+    // dimensions and material values are checked to be above 0.
     const vxWindow* canvas = CanvasOf(this);
     TVector3 position;
     if (!ReadFiniteVector(m_position, _("Position"), this, position))
         return;
-    const TVector3 dimensions = ReadVector(m_dimensions, canvas);
-    const double conductivity = ReadNumber(m_conductivity->GetValue(), canvas);
-    const double heatCapacity = ReadNumber(m_heatCapacity->GetValue(), canvas);
-    const double density = ReadNumber(m_density->GetValue(), canvas);
+    TVector3 dimensions;
+    if (!ReadFiniteVector(m_dimensions, _("Dimensions"), this, dimensions))
+        return;
+    TVector3 distance;
+    if (!ReadFiniteVector(m_distance, _("Distance"), this, distance))
+        return;
+    const wxString material = _("Material");
+    double conductivity = 0.0;
+    double heatCapacity = 0.0;
+    double density = 0.0;
+    if (!ReadFiniteField(m_conductivity, FieldName(material, _("spec. Lth")), this, conductivity) ||
+        !ReadFiniteField(m_heatCapacity, FieldName(material, _("spec. Cth")), this, heatCapacity) ||
+        !ReadFiniteField(m_density, FieldName(material, _("Density")), this, density))
+        return;
 
-    if (!IsPositive(dimensions.x) || !IsPositive(dimensions.y) || !IsPositive(dimensions.z))
+    if (!(dimensions.x > 0.0 && dimensions.y > 0.0 && dimensions.z > 0.0))
     {
         vxplatform::vxMessageBox(_("Dimensions must be > 0 !"), _("Error"),
                                  wxOK | wxICON_EXCLAMATION, this);
         return;
     }
-    if (!IsPositive(conductivity) || !IsPositive(heatCapacity) || !IsPositive(density))
+    if (!(conductivity > 0.0 && heatCapacity > 0.0 && density > 0.0))
     {
         vxplatform::vxMessageBox(_("Material properties must be > 0 !"), _("Error"),
                                  wxOK | wxICON_EXCLAMATION, this);
         return;
     }
-    TVector3 distance;
-    if (!ReadFiniteVector(m_distance, _("Distance"), this, distance))
-        return;
 
     // A name or power text still as the dialog showed it keeps its bytes, so that a document
     // from a system with another encoding is not rewritten by confirming the dialog; what the

@@ -20,9 +20,10 @@ public:
     // Takes over the values of a material chosen from the material property file; the name only
     // when the name field is empty.
     void OnMaterial(wxCommandEvent& event);
-    // Stores the fields into the element and ends with wxID_OK, unless a dimension or a material
-    // value is not above 0, or a position or array distance lies beyond the range of a double:
-    // then it says so, stays open and leaves the element as it was.
+    // Stores the fields into the element and ends with wxID_OK, unless a number field holds a
+    // number that is not finite (beyond the range of a double, or infinity or NaN), or a
+    // dimension or a material value is not above 0: then it says so, stays open and leaves the
+    // element as it was.
     void OnOK(wxCommandEvent& event);
 
 private:

@@ -8,6 +8,7 @@
 
 #include "dialog_text.h"
 #include "display_text.h"
+#include "number_field.h"
 #include "prompts.h"
 
 // clang-format off

@@ -4,7 +4,7 @@
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
 
-#include "dialog_text.h"
+#include "number_field.h"
 
 namespace
 {
@@ -36,8 +36,9 @@ VxParamDlg::~VxParamDlg() = default;
 
 void VxParamDlg::OnOK(wxCommandEvent& /*event*/)
 {
-    // The command takes the numbers as they read; one beyond the range of a double would reach
-    // the model as infinite, so it is refused here, where the user can still correct it.
+    // The command reads the numbers as they stand, and one beyond the range of a double would
+    // reach the model as infinite; "inf" or "nan" would silently read as 0. Both are refused
+    // here, where the user can still correct them.
     const wxString group = _("Max. distance of grid lines");
     const struct
     {

@@ -1,7 +1,7 @@
 // The simulation parameters dialog: time range, largest grid spacing and element split per axis
 // and the ambient temperature, exchanged with the command as nine texts. The dialog copies the
-// texts and refuses only numbers beyond the range of a double; every conversion and range check
-// is the command's (vxWindow::OnParameters).
+// texts and refuses only numbers that are not finite (beyond the range of a double, or infinity
+// or NaN); every conversion and range check is the command's (vxWindow::OnParameters).
 #pragma once
 
 #include <wx/dialog.h>
@@ -39,8 +39,8 @@ public:
     VxParamDlg& operator=(const VxParamDlg&) = delete;
 
     // Copies every control into its entry and ends the dialog with wxID_OK, unless a spacing or
-    // the ambient temperature holds a number beyond the range of a double: then it says so,
-    // stays open and copies nothing.
+    // the ambient temperature holds a number that is not finite: then it says so, stays open and
+    // copies nothing.
     void OnOK(wxCommandEvent& event);
 
 private:

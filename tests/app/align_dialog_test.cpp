@@ -189,6 +189,24 @@ TEST_F(AlignDialog, APositionBeyondTheRangeOfADoubleIsRefused)
     EXPECT_EQ(element->position.x, 1e308);
     EXPECT_EQ(element->position.y, inf);
     EXPECT_TRUE(prompts.messages.empty());
+
+    // A reference whose position is not a number (a document can hold "nan") gives none either.
+    reference->position = TVector3(std::numeric_limits<double>::quiet_NaN(), 0, -1e308);
+    element->position = TVector3(1, 2, 3);
+    bool openAfterOk = false;
+    EXPECT_EQ(Run(1, {[&](wxDialog& dialog)
+                      {
+                          Modes("ID_XMIN", "ID_YKEEP", "ID_ZKEEP")(dialog);
+                          openAfterOk = dialog.IsModal();
+                          if (openAfterOk)
+                              Press(dialog, wxID_CANCEL);
+                      }}),
+              wxID_CANCEL);
+    EXPECT_TRUE(openAfterOk);
+    ExpectPosition(element, {1, 2, 3});
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].message,
+              "Aligned this way, the position in X direction would not be a finite number !");
 }
 
 TEST_F(AlignDialog, ExtentsOfSameElementAndOfEmptyArrays)

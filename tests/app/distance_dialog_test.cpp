@@ -2,6 +2,7 @@
 // small gap, and what each answer does to the model.
 #include <array>
 #include <deque>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -177,20 +178,29 @@ TEST_F(DistanceDialog, LimitsAreKeptWithTheUsersSeparator)
     EXPECT_EQ(shown, (std::array<wxString, 3>{"0,2", "0,3", "0,1"}));
 }
 
-TEST_F(DistanceDialog, ALimitWithoutANumberADoubleCanHoldIsRefused)
+// Each of the three limits, with a text that holds no number or one that is not finite: the
+// dialog stays open and keeps all three limits as they were.
+TEST_F(DistanceDialog, ALimitWithoutAFiniteNumberIsRefused)
 {
     Add("A", {0, 0, 0}, {10, 10, 10});
     Add("B", {10.05, 0, 0}, {10, 10, 10});
-    for (const char* text : {"abc", "", "1e999", "-1e400", "1e309", "inf", "nan", "-"})
+    const char* const texts[] = {"abc", "",          "1e999", "-1e400", "1e309", "inf",  "nan",
+                                 "-",   "-Infinity", "NaN",   " +nan",  "1e400", "INF ", "nan(1)"};
+    for (int axis = 0; axis < 3; ++axis)
     {
-        SCOPED_TRACE(text);
-        stayedOpen = false;
-        EXPECT_EQ(Search({}, {"0.5", text[0] ? text : " ", "0.5"}), wxID_CANCEL);
-        EXPECT_TRUE(stayedOpen);
-        ASSERT_EQ(prompts.messages.size(), 1u);
-        EXPECT_EQ(prompts.messages[0].message, "Distances must be numbers !");
-        EXPECT_EQ(prompts.messages[0].caption, "Error");
-        // Nothing of the refused OK is kept.
-        EXPECT_DOUBLE_EQ(VxDistanceDlg::limits.x, 0.1);
+        for (const char* text : texts)
+        {
+            SCOPED_TRACE(std::to_string(axis) + " \"" + text + "\"");
+            stayedOpen = false;
+            std::array<wxString, 3> typed = {"0.5", "0.5", "0.5"};
+            typed[axis] = text[0] ? text : " ";
+            EXPECT_EQ(Search({}, typed), wxID_CANCEL);
+            EXPECT_TRUE(stayedOpen);
+            ASSERT_EQ(prompts.messages.size(), 1u);
+            EXPECT_EQ(prompts.messages[0].message, "Distances must be numbers !");
+            EXPECT_EQ(prompts.messages[0].caption, "Error");
+            // Nothing of the refused OK is kept.
+            EXPECT_EQ(VxDistanceDlg::limits, TVector3(0.1, 0.1, 0.1));
+        }
     }
 }

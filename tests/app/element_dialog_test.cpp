@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include <stdlib.h>
+
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
 #include <wx/listbox.h>
@@ -14,6 +16,7 @@
 #include "dialog_driver.h"
 #include "dialogs/dialog_text.h"
 #include "dialogs/element_dialog.h"
+#include "dialogs/number_field.h"
 #include "foreign_texts.h"
 #include "model.h"
 #include "scripted_prompter.h"
@@ -229,7 +232,7 @@ TEST_F(ElementDialog, RefusedOkStaysOpenAndCancelLeavesTheElementAsItWas)
         {"zero dimension",       4, "0",    "Dimensions must be > 0 !"},
         {"negative dimension",   6, "-1",   "Dimensions must be > 0 !"},
         {"no number",            5, "abc",  "Dimensions must be > 0 !"},
-        {"infinite dimension",   5, "1e999", "Dimensions must be > 0 !"},
+        {"infinite dimension",   5, "1e999", "Dimensions (Y direction) must be a finite number !"},
         {"zero conductivity",    7, "0",    "Material properties must be > 0 !"},
         {"empty heat capacity",  8, "",     "Material properties must be > 0 !"},
         {"negative density",     9, "-2",   "Material properties must be > 0 !"},
@@ -282,9 +285,10 @@ TEST_F(ElementDialog, RefusedOkStaysOpenAndCancelLeavesTheElementAsItWas)
     EXPECT_EQ(element->Lth, 0.2);
 }
 
-// Each kind of number field: a number beyond the range of a double is refused, with the check
-// of its own where the field has one; every other text gives its leading number as before.
-TEST_F(ElementDialog, NumbersBeyondTheRangeOfADoubleAreRefused)
+// Each kind of number field: a number beyond the range of a double, or infinity or NaN, is
+// refused with a message naming the field; every other text gives its leading number as before,
+// checked to be above 0 where the field has that check.
+TEST_F(ElementDialog, NumbersThatAreNotFiniteAreRefused)
 {
     struct Field
     {
@@ -293,7 +297,7 @@ TEST_F(ElementDialog, NumbersBeyondTheRangeOfADoubleAreRefused)
         double TLayer::*value; // null: a component of a vector
         TVector3 TLayer::*vector;
         double TVector3::*component;
-        const char* refusal;     // the message for a number beyond the range
+        const char* refusal;     // the message for a number that is not finite
         const char* notPositive; // the message for a number not above 0, or null
     };
     // clang-format off
@@ -301,9 +305,9 @@ TEST_F(ElementDialog, NumbersBeyondTheRangeOfADoubleAreRefused)
         {"position",  "IDC_EDIT2", nullptr, &TLayer::position, &TVector3::x,
          "Position (X direction) must be a finite number !", nullptr},
         {"dimension", "IDC_EDIT6", nullptr, &TLayer::dimensions, &TVector3::y,
-         "Dimensions must be > 0 !", "Dimensions must be > 0 !"},
+         "Dimensions (Y direction) must be a finite number !", "Dimensions must be > 0 !"},
         {"material",  "IDC_EDIT9", &TLayer::Cth, nullptr, nullptr,
-         "Material properties must be > 0 !", "Material properties must be > 0 !"},
+         "Material (spec. Cth) must be a finite number !", "Material properties must be > 0 !"},
         {"distance",  "ID_DISTZ",  nullptr, &TLayer::distance, &TVector3::z,
          "Distance (Z direction) must be a finite number !", nullptr},
     };
@@ -311,8 +315,8 @@ TEST_F(ElementDialog, NumbersBeyondTheRangeOfADoubleAreRefused)
     {
         const char* text;
         const char* separator;
-        bool beyondRange;
-        double number; // read when not beyond the range
+        bool refused;
+        double number; // read when not refused
     };
     const Text texts[] = {
         {"1e400",        ".", true,  0},
@@ -323,9 +327,14 @@ TEST_F(ElementDialog, NumbersBeyondTheRangeOfADoubleAreRefused)
         {"1.7e308",      ".", false, 1.7e308},
         {"-1.7e308",     ".", false, -1.7e308},
         {"1e-400",       ".", false, 0.0},
-        {"inf",          ".", false, 0.0},
-        {"-inf",         ".", false, 0.0},
-        {"nan",          ".", false, 0.0},
+        {"inf",          ".", true,  0},
+        {"-inf",         ".", true,  0},
+        {"nan",          ".", true,  0},
+        {" +Infinity m", ",", true,  0},
+        {"NaN(1)",       ".", true,  0},
+        {"info",         ".", true,  0},
+        {"in",           ".", false, 0.0},
+        {"0x10",         ".", false, 0.0},
         {"2.5",          ".", false, 2.5},
         {"2,5",          ",", false, 2.5},
         {"2.5",          ",", false, 2.5},
@@ -352,7 +361,7 @@ TEST_F(ElementDialog, NumbersBeyondTheRangeOfADoubleAreRefused)
                                          if (openAfterOk)
                                              Press(dialog, wxID_CANCEL);
                                      }});
-            const char* message = t.beyondRange                                   ? f.refusal
+            const char* message = t.refused                                       ? f.refusal
                                   : f.notPositive != nullptr && !(t.number > 0.0) ? f.notPositive
                                                                                   : nullptr;
             if (message != nullptr)
@@ -376,6 +385,77 @@ TEST_F(ElementDialog, NumbersBeyondTheRangeOfADoubleAreRefused)
             value(*element) = original;
         }
     }
+}
+
+// Every number field of the dialog, with every way of typing a number that is not finite: the
+// message names that field, the dialog stays open with the text as typed, and the element keeps
+// every value it had although all other fields were changed.
+TEST_F(ElementDialog, EveryNumberFieldRefusesANumberThatIsNotFinite)
+{
+    struct Row
+    {
+        int control; // index into kControls
+        const char* field;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {1,  "Position (X direction)"},   {2,  "Position (Y direction)"},
+        {3,  "Position (Z direction)"},   {4,  "Dimensions (X direction)"},
+        {5,  "Dimensions (Y direction)"}, {6,  "Dimensions (Z direction)"},
+        {14, "Distance (X direction)"},   {15, "Distance (Y direction)"},
+        {16, "Distance (Z direction)"},   {7,  "Material (spec. Lth)"},
+        {8,  "Material (spec. Cth)"},     {9,  "Material (Density)"},
+    };
+    // clang-format on
+    const char* const spellings[] = {"1e400", "inf", "-Infinity", "NaN", " +nan"};
+    const Texts others = {"Other", "9",    "9", "9", "9", "9", "9", "9", "9",
+                          "9",     "V(9)", "4", "4", "4", "9", "9", "9"};
+    const Snapshot before(*element);
+    for (const Row& row : rows)
+    {
+        for (const char* spelling : spellings)
+        {
+            SCOPED_TRACE(std::string(kControls[row.control]) + " \"" + spelling + "\"");
+            prompts.messages.clear();
+            bool openAfterOk = false;
+            wxString kept;
+            const int result = Edit({[&](wxDialog& dialog)
+                                     {
+                                         FillControls(dialog, others);
+                                         SetText(dialog, kControls[row.control], spelling);
+                                         Press(dialog, wxID_OK);
+                                         openAfterOk = dialog.IsModal();
+                                         kept = GetText(dialog, kControls[row.control]);
+                                         Press(dialog, wxID_CANCEL);
+                                     }});
+            EXPECT_EQ(result, wxID_CANCEL);
+            EXPECT_TRUE(openAfterOk);
+            EXPECT_EQ(kept, spelling);
+            ASSERT_EQ(prompts.messages.size(), 1u);
+            EXPECT_EQ(prompts.messages[0].message,
+                      std::string(row.field) + " must be a finite number !");
+            EXPECT_EQ(prompts.messages[0].caption, "Error");
+            EXPECT_EQ(prompts.messages[0].style, wxOK | wxICON_EXCLAMATION);
+            EXPECT_NE(prompts.messages[0].parent, nullptr);
+            EXPECT_TRUE(Snapshot(*element) == before);
+        }
+    }
+
+    // The counts are whole numbers read as atoi reads them: such a text is no number there and
+    // gives 0, without a message.
+    prompts.messages.clear();
+    EXPECT_EQ(Edit({[&](wxDialog& dialog)
+                    {
+                        SetText(dialog, "ID_ANZX", "inf");
+                        SetText(dialog, "ID_ANZY", "-Infinity");
+                        SetText(dialog, "ID_ANZZ", "NaN");
+                        Press(dialog, wxID_OK);
+                    }}),
+              wxID_OK);
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(element->countX, 0);
+    EXPECT_EQ(element->countY, 0);
+    EXPECT_EQ(element->countZ, 0);
 }
 
 TEST_F(ElementDialog, TextBeyondAsciiSurvivesControlsElementAndDocument)
@@ -456,7 +536,7 @@ TEST_F(ElementDialog, TextsOfAnotherEncodingAreShownAndKeptUntilChanged)
                                   "1");
 }
 
-TEST(DialogText, NumbersAreReadAsAtofAndAtoiReadThem)
+TEST(NumberField, NumbersAreReadAsAtofAndAtoiReadThem)
 {
     struct Case
     {
@@ -475,7 +555,9 @@ TEST(DialogText, NumbersAreReadAsAtofAndAtoiReadThem)
         {"",          0,      0},
         {"+7",        7,      7},
         {"inf",       0,      0},
+        {"-Infinity", 0,      0},
         {"nan",       0,      0},
+        {" +NaN(1)",  0,      0},
         {"0x10",      0,      0},
         {"99999999999", 99999999999.0, 2147483647},
         {"-99999999999", -99999999999.0, -2147483647 - 1},
@@ -489,7 +571,9 @@ TEST(DialogText, NumbersAreReadAsAtofAndAtoiReadThem)
     }
 }
 
-TEST(DialogText, NumbersBeyondTheRangeOfADoubleAreToldFromNoNumber)
+// A number beyond the range of a double, and every spelling that the C library's strtod reads as
+// infinite or not a number, is told apart from a number and from a text without one.
+TEST(NumberField, NumbersThatAreNotFiniteAreToldFromNoNumber)
 {
     struct Case
     {
@@ -497,32 +581,74 @@ TEST(DialogText, NumbersBeyondTheRangeOfADoubleAreToldFromNoNumber)
         NumberReading reading;
         double number; // what ReadFiniteNumber gives when it is not refused
     };
+    const NumberReading number = NumberReading::kNumber;
+    const NumberReading none = NumberReading::kNone;
+    const NumberReading notFinite = NumberReading::kNotFinite;
     // clang-format off
     const Case cases[] = {
-        {"1e400",       NumberReading::kBeyondRange, 0},
-        {"-1e400",      NumberReading::kBeyondRange, 0},
-        {"1e309",       NumberReading::kBeyondRange, 0},
-        {" +2e308 W",   NumberReading::kBeyondRange, 0},
-        {"1.7976931348623157e308", NumberReading::kNumber, 1.7976931348623157e308},
-        {"1e-400",      NumberReading::kNumber,      0},
-        {"-3.5e1x",     NumberReading::kNumber,      -35},
-        {"inf",         NumberReading::kNone,        0},
-        {"-infinity",   NumberReading::kNone,        0},
-        {"nan",         NumberReading::kNone,        0},
-        {"e400",        NumberReading::kNone,        0},
-        {"",            NumberReading::kNone,        0},
+        {"1e400",       notFinite, 0},
+        {"-1e400",      notFinite, 0},
+        {"1e309",       notFinite, 0},
+        {" +2e308 W",   notFinite, 0},
+        {"inf",         notFinite, 0},
+        {"INF",         notFinite, 0},
+        {"-inf",        notFinite, 0},
+        {"+Inf",        notFinite, 0},
+        {"infinity",    notFinite, 0},
+        {"-Infinity",   notFinite, 0},
+        {"infinit",     notFinite, 0}, // strtod takes the "inf"
+        {"info",        notFinite, 0},
+        {"nan",         notFinite, 0},
+        {"NaN",         notFinite, 0},
+        {" +nan",       notFinite, 0},
+        {"-NAN",        notFinite, 0},
+        {"nan(123)",    notFinite, 0},
+        {"nan(",        notFinite, 0},
+        {"\t\n\v\f\r nan", notFinite, 0},
+        {"1.7976931348623157e308", number, 1.7976931348623157e308},
+        {"1e-400",      number,    0},
+        {"-3.5e1x",     number,    -35},
+        {"1e",          number,    1},
+        {".5",          number,    0.5},
+        {"0x10",        number,    0}, // no hexadecimal: the leading "0" only
+        {"0x1p5000",    number,    0},
+        {"0xinf",       number,    0},
+        {"in",          none,      0},
+        {"na",          none,      0},
+        {"i nf",        none,      0},
+        {"+-inf",       none,      0},
+        {"- inf",       none,      0},
+        {"xinf",        none,      0},
+        {"\xc2\xa0inf", none,     0}, // a no-break space is no white space to strtod
+        {"e400",        none,      0},
+        {".",           none,      0},
+        {"-",           none,      0},
+        {"abc",         none,      0},
+        {"",            none,      0},
     };
     // clang-format on
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.text);
         double value = 7.0;
-        EXPECT_EQ(ReadLeadingNumber(c.text, nullptr, value), c.reading);
-        EXPECT_EQ(value, c.reading == NumberReading::kNumber ? c.number : 7.0);
+        EXPECT_EQ(ParseLeadingNumber(c.text, value), c.reading);
+        EXPECT_EQ(value, c.reading == number ? c.number : 7.0);
         value = 7.0;
-        EXPECT_EQ(ReadFiniteNumber(c.text, nullptr, value),
-                  c.reading != NumberReading::kBeyondRange);
-        EXPECT_EQ(value, c.reading == NumberReading::kBeyondRange ? 7.0 : c.number);
+        EXPECT_EQ(ReadLeadingNumber(wxString::FromUTF8(c.text), nullptr, value), c.reading);
+        EXPECT_EQ(value, c.reading == number ? c.number : 7.0);
+        value = 7.0;
+        EXPECT_EQ(ReadFiniteNumber(wxString::FromUTF8(c.text), nullptr, value),
+                  c.reading != notFinite);
+        EXPECT_EQ(value, c.reading == notFinite ? 7.0 : c.number);
+
+        // The C library itself agrees, hexadecimal numbers aside.
+        if (std::string(c.text).find("0x") == std::string::npos)
+        {
+            char* end = nullptr;
+            const double read = strtod_l(c.text, &end, ClassicLocale());
+            EXPECT_EQ(end == c.text, c.reading == none);
+            EXPECT_EQ(end != c.text && !std::isfinite(read), c.reading == notFinite);
+        }
     }
 }
 

@@ -188,13 +188,17 @@ TEST_F(OptionsFixture, ToleranceOutsideItsRangeIsReset)
         {"0",       0.01,   true},
         {"",        0.01,   true},
         {"grid",    0.01,   true},
-        // Read as a decimal number, whatever follows it; hexadecimal, "inf" and "nan" are none.
+        // Read as a decimal number, whatever follows it; hexadecimal is none.
         {" 0.5",    0.5,    false},
         {"0.05 \xC2\xB5m", 0.05, false},
         {"0x1p-5",  0.01,   true},
+        // Infinity or NaN, and numbers beyond the range of a double: no tolerance, reset with
+        // the others.
         {"inf",     0.01,   true},
         {"nan",     0.01,   true},
-        // Beyond the range of a double: outside the tolerance's range as well.
+        {"-Infinity", 0.01, true},
+        {"NaN",     0.01,   true},
+        {" +nan",   0.01,   true},
         {"1e400",   0.01,   true},
         {"-1e400",  0.01,   true},
         {"1e309",   0.01,   true},

@@ -1,6 +1,7 @@
 // The simulation parameters command on the started program: the nine texts shown, the range
 // rules applied on OK, the decimal separator both ways, and what OK and Cancel leave behind.
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -147,8 +148,6 @@ TEST_F(ParametersFixture, NumbersAreReadAsDecimalNumbersWhateverFollows)
     const Case cases[] = {
         {"IDS_AMBTEMP", "  -3.5e1",          1.0, 1, -35.0},
         {"IDS_AMBTEMP", "25 \xC2\xB0" "C",   1.0, 1, 25.0},
-        {"IDS_AMBTEMP", "nan",               1.0, 1, 0.0},
-        {"IDS_AMBTEMP", "-inf",              1.0, 1, 0.0},
         {"IDS_AMBTEMP", "0x10",              1.0, 1, 0.0},
         {"IDS_X",       "0.5 \xC2\xB5m",     0.5, 1, 0.0},
         {"IDS_X",       "0x10",              1.0, 1, 0.0},
@@ -170,9 +169,10 @@ TEST_F(ParametersFixture, NumbersAreReadAsDecimalNumbersWhateverFollows)
     EXPECT_TRUE(prompts.messages.empty());
 }
 
-// A spacing or an ambient temperature beyond the range of a double is refused by the dialog,
-// which stays open; every other text gives its leading number and the range rules as before.
-TEST_F(ParametersFixture, NumbersBeyondTheRangeOfADoubleAreRefused)
+// A spacing or an ambient temperature beyond the range of a double, or infinity or NaN, is
+// refused by the dialog, which stays open; every other text gives its leading number and the
+// range rules as before.
+TEST_F(ParametersFixture, NumbersThatAreNotFiniteAreRefused)
 {
     struct Field
     {
@@ -187,8 +187,8 @@ TEST_F(ParametersFixture, NumbersBeyondTheRangeOfADoubleAreRefused)
     {
         const char* text;
         const char* separator;
-        bool beyondRange;
-        double spacing; // stored when not beyond the range
+        bool refused;
+        double spacing; // stored when not refused
         double ambient;
     };
     // clang-format off
@@ -200,8 +200,11 @@ TEST_F(ParametersFixture, NumbersBeyondTheRangeOfADoubleAreRefused)
         {"1.7e308",   ".", false, 1.0, 1.7e308},
         {"-1.7e308",  ".", false, 1.0, -1.7e308},
         {"1e-400",    ".", false, 1.0, 0.0},
-        {"inf",       ".", false, 1.0, 0.0},
-        {"nan",       ".", false, 1.0, 0.0},
+        {"inf",       ".", true,  0,   0},
+        {"nan",       ".", true,  0,   0},
+        {"-Inf C",    ",", true,  0,   0},
+        {"in",        ".", false, 1.0, 0.0},
+        {"0x10",      ".", false, 1.0, 0.0},
         {"2.5",       ".", false, 2.5, 2.5},
         {"2,5",       ",", false, 2.5, 2.5},
         {"-40 C",     ".", false, 1.0, -40.0},
@@ -231,7 +234,7 @@ TEST_F(ParametersFixture, NumbersBeyondTheRangeOfADoubleAreRefused)
                         Press(d, wxID_CANCEL);
                 });
             const bool spacing = std::string(f.control) == "IDS_Y";
-            if (t.beyondRange)
+            if (t.refused)
             {
                 EXPECT_TRUE(openAfterOk);
                 ASSERT_EQ(prompts.messages.size(), 1u);
@@ -258,7 +261,7 @@ TEST_F(ParametersFixture, NumbersBeyondTheRangeOfADoubleAreRefused)
     }
 }
 
-// The ambient temperature the user typed: refused, then corrected in the same showing.
+// An ambient temperature typed as 1e400: refused, then corrected in the same showing.
 TEST_F(ParametersFixture, ARefusedAmbientTemperatureCanBeCorrected)
 {
     canvas->model.ambient = 25.0;
@@ -276,6 +279,87 @@ TEST_F(ParametersFixture, ARefusedAmbientTemperatureCanBeCorrected)
     EXPECT_EQ(prompts.messages[0].message, "Ambient temperature must be a finite number !");
     EXPECT_EQ(canvas->model.ambient, 40.0);
     EXPECT_EQ(Shown()[TSimulationParams::kAmbient], "40");
+}
+
+// Every field that the dialog reads as a number, with every way of typing a number that is not
+// finite: the message names that field, the dialog stays open with the text as typed, and
+// neither the model nor its modified flag changes although all other fields were changed.
+TEST_F(ParametersFixture, EveryNumberFieldRefusesANumberThatIsNotFinite)
+{
+    struct Row
+    {
+        const char* control;
+        const char* field;
+    };
+    const Row rows[] = {
+        {"IDS_X", "Max. distance of grid lines (X direction)"},
+        {"IDS_Y", "Max. distance of grid lines (Y direction)"},
+        {"IDS_Z", "Max. distance of grid lines (Z direction)"},
+        {"IDS_AMBTEMP", "Ambient temperature"},
+    };
+    const char* const spellings[] = {"1e400", "inf", "-Infinity", "NaN", " +nan"};
+    // Valid texts for all nine fields, each different from what the model holds.
+    const char* const others[] = {"1m", "2", "3", "4", "5", "6", "7", "8", "30"};
+    for (const Row& row : rows)
+    {
+        for (const char* spelling : spellings)
+        {
+            SCOPED_TRACE(std::string(row.control) + " \"" + spelling + "\"");
+            *canvas->model.GridSpacing() = TVector3(0.5, 0.25, 2);
+            canvas->model.ambient = 20.0;
+            canvas->Invalidate(false);
+            canvas->modified = false;
+            prompts.messages.clear();
+            bool openAfterOk = false;
+            wxString kept;
+            Parameters(
+                [&](wxDialog& d)
+                {
+                    for (size_t i = 0; i < std::size(kControls); ++i)
+                        Text(d, kControls[i])->ChangeValue(others[i]);
+                    Text(d, row.control)->ChangeValue(spelling);
+                    Press(d, wxID_OK);
+                    openAfterOk = d.IsModal();
+                    kept = Text(d, row.control)->GetValue();
+                    Press(d, wxID_CANCEL);
+                });
+            EXPECT_TRUE(openAfterOk);
+            EXPECT_EQ(kept, spelling);
+            ASSERT_EQ(prompts.messages.size(), 1u);
+            EXPECT_EQ(prompts.messages[0].message,
+                      std::string(row.field) + " must be a finite number !");
+            EXPECT_EQ(prompts.messages[0].caption, "Error");
+            EXPECT_EQ(prompts.messages[0].style, wxOK | wxICON_EXCLAMATION);
+            EXPECT_NE(prompts.messages[0].parent, nullptr);
+            EXPECT_EQ(canvas->model.GridSpacing()->x, 0.5);
+            EXPECT_EQ(canvas->model.GridSpacing()->y, 0.25);
+            EXPECT_EQ(canvas->model.GridSpacing()->z, 2.0);
+            EXPECT_EQ(canvas->model.ambient, 20.0);
+            EXPECT_EQ(canvas->model.timeRange, "100u 1");
+            EXPECT_EQ(canvas->model.splitX, 1);
+            EXPECT_FALSE(canvas->modified);
+        }
+    }
+
+    // The time range goes to the simulator as the text typed, and the split counts are whole
+    // numbers read as atoi reads them: there such a text is taken as it stands.
+    canvas->model.splitX = canvas->model.splitY = canvas->model.splitZ = 3;
+    prompts.messages.clear();
+    Parameters(
+        [&](wxDialog& d)
+        {
+            Text(d, "IDS_PRINTSTEP")->ChangeValue("inf");
+            Text(d, "IDS_FINALTIME")->ChangeValue("NaN");
+            Text(d, "IDS_XELEM")->ChangeValue("inf");
+            Text(d, "IDS_YELEM")->ChangeValue("-Infinity");
+            Text(d, "IDS_ZELEM")->ChangeValue(" +nan");
+            Press(d, wxID_OK);
+        });
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(canvas->model.timeRange, "inf NaN");
+    EXPECT_EQ(canvas->model.splitX, 1);
+    EXPECT_EQ(canvas->model.splitY, 1);
+    EXPECT_EQ(canvas->model.splitZ, 1);
 }
 
 TEST_F(ParametersFixture, TimeRangeWithoutABlankIsAllStep)
