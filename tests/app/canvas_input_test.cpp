@@ -864,7 +864,27 @@ TEST_F(CanvasInput, DroppedResultsLeaveNoTemperatureInTheStatusBar)
              driver.Then([](wxDialog& d) { Press(d, wxID_OK); });
              Command("IDS_PARAMETER");
          }},
-        {"a new document", [&] { Command(wxID_NEW); }},
+        // The pointer rests on an element while the question whether to save the changes is
+        // open, after the results were dropped: the new document must not keep that
+        // element's name on show either.
+        {"a new document",
+         [&]
+         {
+             canvas->modified = true;
+             prompts.messageAnswers.push_back(wxNO);
+             prompts.whileMessageShown = [&](const vxplatform::MessagePrompt& prompt)
+             {
+                 if (prompt.message != "Save changes ?")
+                     return;
+                 RestAt(PointOn(Element("Base")));
+                 EXPECT_EQ(StatusText(), "Element name: Base");
+             };
+             Command(wxID_NEW);
+             prompts.whileMessageShown = nullptr;
+             ASSERT_EQ(prompts.messages.size(), 1u);
+             EXPECT_EQ(prompts.messages[0].message, "Save changes ?");
+             EXPECT_EQ(canvas->model.GetElementCount(), 0);
+         }},
         {"an opened document", [&] { frame->OpenFile(wxString::FromUTF8(document)); }},
         // The tool's help (none) stands in for the status text while the pointer is on the
         // tool; leaving the tool must not bring the temperature back.

@@ -1,7 +1,8 @@
 // The printed page for real: the frame's print command, GTK's print dialog answered with its
 // "Print to File" printer, and the PDF that GTK writes read back with poppler's pdftotext, which
-// tells where every word stands. The page must hold its texts where the print layout puts them,
-// as the preview shows them.
+// tells where every word stands, and pdftoppm, which gives its pixels. The page must hold its
+// texts where the print layout puts them, as the preview shows them.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <locale>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <wx/cmndata.h>
 #include <wx/gdicmn.h>
+#include <wx/image.h>
 #include <wx/print.h>
 
 #include "app_test_support.h"
@@ -166,6 +168,39 @@ void ExpectWordAt(const PdfPage& page, const std::string& text, double x, double
         << "expected \"" << text << "\" at (" << x << ", " << y << "); " << PlacesOf(page, text);
 }
 
+// The resolution at which pdftoppm renders a page for its pixels.
+constexpr double kPixelsPerInch = 150;
+
+// A rectangle of a page in points from its top-left corner.
+struct PageBox
+{
+    double xMin = 0;
+    double yMin = 0;
+    double xMax = 0;
+    double yMax = 0;
+};
+
+// How much ink lies in a box of a page rendered at kPixelsPerInch: the sum over its pixels of
+// how far each is from white, on a scale where one black pixel counts 1. Colours count by their
+// darkest channel.
+double InkIn(const wxImage& image, const PageBox& box)
+{
+    const double scale = kPixelsPerInch / 72.0;
+    const int x0 = std::max(0, static_cast<int>(std::ceil(box.xMin * scale)));
+    const int y0 = std::max(0, static_cast<int>(std::ceil(box.yMin * scale)));
+    const int x1 = std::min(image.GetWidth(), static_cast<int>(std::floor(box.xMax * scale)));
+    const int y1 = std::min(image.GetHeight(), static_cast<int>(std::floor(box.yMax * scale)));
+    double ink = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+        {
+            const int darkest =
+                std::min({image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)});
+            ink += (255 - darkest) / 255.0;
+        }
+    return ink;
+}
+
 // The document of the tests: four elements with one-word names, ambient 20 C.
 struct PrintedPageFixture : AppFixture
 {
@@ -218,6 +253,27 @@ struct PrintedPageFixture : AppFixture
             return {};
         }
         return ParseBoxes(ReadFile(listing));
+    }
+
+    // The first page of the last print as pdftoppm renders it, white where nothing is drawn.
+    wxImage FirstPagePixels()
+    {
+        const std::string prefix = dir.File("page");
+        if (RunProgram("pdftoppm",
+                       {"-r", std::to_string(static_cast<int>(kPixelsPerInch)), "-f", "1", "-l",
+                        "1", "-singlefile", "-png", dir.File("page.pdf"), prefix},
+                       dir.Path(), {}, 60)
+                .exitStatus != 0)
+        {
+            ADD_FAILURE() << "pdftoppm could not render " << dir.File("page.pdf");
+            return wxImage();
+        }
+        if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+            wxImage::AddHandler(new wxPNGHandler);
+        wxImage image;
+        if (!image.LoadFile(wxString::FromUTF8(prefix + ".png"), wxBITMAP_TYPE_PNG))
+            ADD_FAILURE() << "no page image " << prefix << ".png";
+        return image;
     }
 
     // The page holds the title, the element table and the colour scale's labels where the
@@ -344,4 +400,67 @@ TEST_F(PrintedPageFixture, SecondCopyIsTheSamePage)
         EXPECT_EQ(WordsAt(pages[1], first.text, first.xMin, first.yMin).size(),
                   WordsAt(pages[0], first.text, first.xMin, first.yMin).size());
     }
+}
+
+// A text drawn on a solid background hides what lies beneath its box, on paper as in the
+// preview: a name too long for the table's name column runs on under the next column, and
+// there the box of the X position covers it. Where the box ends the name shows again.
+TEST_F(PrintedPageFixture, TableTextBoxHidesANameThatRunsIntoItsColumn)
+{
+    // Chip and Lid share their X position, 10; Chip's name runs far into the next column and
+    // has glyphs that fill the line, descenders included.
+    TLayer* chip = nullptr;
+    for (int i = 0; i < canvas->model.GetElementCount(); ++i)
+        if (canvas->model.GetElement(i)->name == "Chip")
+            chip = canvas->model.GetElement(i);
+    ASSERT_NE(chip, nullptr);
+    chip->name = "Chip" + std::string(40, 'g');
+    canvas->Invalidate(false);
+
+    const std::vector<PdfPage> pages = Print(1);
+    ASSERT_EQ(pages.size(), 1u);
+    const PdfPage& page = pages[0];
+    const wxImage pixels = FirstPagePixels();
+    ASSERT_TRUE(pixels.IsOk());
+    ASSERT_NEAR(pixels.GetWidth(), page.width * kPixelsPerInch / 72.0, 2.0);
+
+    // The rows of both: their names at the name column, the long one at the left of the page.
+    const Word* lid = nullptr;
+    const Word* longName = nullptr;
+    for (const Word& word : page.words)
+    {
+        if (word.text == "Lid")
+            lid = &word;
+        if (word.text.rfind("Chipggg", 0) == 0)
+            longName = &word;
+    }
+    ASSERT_NE(lid, nullptr) << PlacesOf(page, "Lid");
+    ASSERT_NE(longName, nullptr) << PlacesOf(page, chip->name);
+    ASSERT_NEAR(longName->xMin, lid->xMin, kToleranceX);
+    // Lid's X position: the box that stands over Chip's name in Chip's row, one row apart.
+    const Word* lidX = nullptr;
+    for (const Word& word : page.words)
+        if (word.text == "10" && std::fabs(word.yMin - lid->yMin) <= kToleranceY &&
+            word.xMin > lid->xMax)
+            lidX = &word;
+    ASSERT_NE(lidX, nullptr) << PlacesOf(page, "10");
+    const double rowOffset = longName->yMin - lid->yMin;
+    ASSERT_GT(std::fabs(rowOffset), 5.0);
+
+    // Inside the box's outline (half a point in from it) and in the rows of the glyphs.
+    const PageBox lidBox{lidX->xMin + 0.5, lidX->yMin + 0.5, lidX->xMax - 0.5, lidX->yMax - 0.5};
+    const PageBox chipBox{lidBox.xMin, lidBox.yMin + rowOffset, lidBox.xMax,
+                          lidBox.yMax + rowOffset};
+    // The same width of Chip's name right of the box, where no other box covers it.
+    const double width = lidBox.xMax - lidBox.xMin;
+    const PageBox chipTail{lidX->xMax + 1.0, chipBox.yMin, lidX->xMax + 1.0 + width, chipBox.yMax};
+    const double textInk = InkIn(pixels, lidBox);
+    const double coveredInk = InkIn(pixels, chipBox);
+    const double nameInk = InkIn(pixels, chipTail);
+    ASSERT_GT(textInk, 5.0) << "no glyphs of Lid's X position";
+    ASSERT_GT(nameInk, textInk / 2) << "Chip's name does not reach past the box";
+    // Only the X position's own glyphs stand in the box: as much ink as in Lid's row.
+    EXPECT_NEAR(coveredInk, textInk, textInk / 5)
+        << "the box of Chip's X position does not hide the name beneath: ink " << coveredInk
+        << " in the box, " << textInk << " in Lid's, " << nameInk << " of the name beside it";
 }

@@ -1579,18 +1579,29 @@ TEST_F(SimulationFixture, AmbientTemperatureThatIsNoFiniteNumberIsRefused)
 // Result files
 // ---------------------------------------------------------------------------------------------
 
+// An ASCII raw file with the given node and point counts; every node of point j holds j + 1.
+std::string AsciiRaw(int nodes, int points)
+{
+    std::string text = "Title: t\nDate: d\nPlotname: Transient Analysis\nFlags: real\n"
+                       "No. Variables: " +
+                       std::to_string(nodes + 1) + "\nNo. Points: " + std::to_string(points) +
+                       "\nVariables:\n\t0\ttime\ttime\n";
+    for (int n = 1; n <= nodes; ++n)
+        text += "\t" + std::to_string(n) + "\tv(" + std::to_string(n) + ")\tvoltage\n";
+    text += "Values:\n";
+    for (int j = 0; j < points; ++j)
+    {
+        text += std::to_string(j) + "\t" + std::to_string(j * 0.001) + "\n";
+        for (int n = 1; n <= nodes; ++n)
+            text += "\t" + std::to_string(j + 1.0) + "\n";
+    }
+    return text;
+}
+
 // An ASCII raw file with one node and the given point count.
 std::string OneNodeRaw(int points)
 {
-    std::string text = "Title: t\nDate: d\nPlotname: Transient Analysis\nFlags: real\n"
-                       "No. Variables: 2\nNo. Points: " +
-                       std::to_string(points) +
-                       "\nVariables:\n\t0\ttime\ttime\n"
-                       "\t1\tv(1)\tvoltage\nValues:\n";
-    for (int j = 0; j < points; ++j)
-        text += std::to_string(j) + "\t" + std::to_string(j * 0.001) + "\n\t" +
-                std::to_string(j + 1.0) + "\n";
-    return text;
+    return AsciiRaw(1, points);
 }
 
 // The first words of the message after a run that left nothing to show, and the file named as
@@ -1615,8 +1626,9 @@ bool RawHeaderWritten(const std::string& path)
 
 // A run cut short by a signal: the real ngspice killed while it writes its raw file, whose
 // header then still counts no point. The user reads that the simulator ended without results,
-// with the signal, not that the data do not fit the model; the file, loaded later, holds no
-// results.
+// with the signal, not that the data do not fit the model. Whatever result file lies there when
+// the end is reported is not read, even one that would fit the model; the file the run left,
+// loaded later, holds no results.
 TEST_F(SimulationFixture, SimulatorKilledBySignalEndedWithoutResults)
 {
     const std::string document = folder + "/pump.vxl";
@@ -1635,21 +1647,34 @@ TEST_F(SimulationFixture, SimulatorKilledBySignalEndedWithoutResults)
     }
     ASSERT_NE(canvas->process, nullptr) << ReadFile(folder + "/pump.log");
     ASSERT_EQ(::kill(static_cast<pid_t>(canvas->process->GetPid()), SIGKILL), 0);
+    // Before the end is seen (only the event loop sees it), the file of the run is put aside
+    // and a complete one for this model, two points, takes its place: read, it would load
+    // without a word.
+    const std::string killed = folder + "/killed.raw";
+    fs::rename(raw, killed);
+    const std::string fitting = AsciiRaw(static_cast<int>(canvas->model.NodeCount()), 2);
+    WriteFile(folder + "/fitting.raw", fitting);
+    fs::rename(folder + "/fitting.raw", raw);
     ASSERT_TRUE(WaitForSimulator());
 
-    ASSERT_EQ(prompts.messages.size(), 2u);
+    ASSERT_EQ(prompts.messages.size(), 2u)
+        << "the end of the killed run was reported as " << canvas->model.results.GetValueCount()
+        << " values loaded";
     ExpectEndedWithoutResults(prompts.messages[1].message,
                               "The simulator ended without results: it was stopped by signal 9 "
                               "(SIGKILL).",
                               folder + "/pump.log");
+    EXPECT_EQ(prompts.messages[1].message.Find("exit status"), wxNOT_FOUND);
     EXPECT_EQ(prompts.messages[1].caption, wxString::FromUTF8(raw));
     EXPECT_EQ(prompts.messages[1].style, wxOK | wxICON_EXCLAMATION);
     EXPECT_EQ(canvas->model.results.GetValueCount(), 0);
     EXPECT_EQ(canvas->resultStream, nullptr);
     EXPECT_FALSE(canvas->modified);
+    EXPECT_EQ(ReadFile(raw), fitting);
 
     // The raw file the run left: a header that counts no point. Loading it is no run.
-    ASSERT_TRUE(RawHeaderWritten(raw));
+    ASSERT_TRUE(RawHeaderWritten(killed));
+    fs::rename(killed, raw);
     prompts.messages.clear();
     Command(XRCID("IDS_READDATA"));
     ASSERT_EQ(prompts.messages.size(), 1u);

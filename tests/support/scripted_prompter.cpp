@@ -3,6 +3,8 @@
 int ScriptedPrompter::ShowMessage(const vxplatform::MessagePrompt& prompt)
 {
     messages.push_back(prompt);
+    if (whileMessageShown)
+        whileMessageShown(prompt);
     if (messageAnswers.empty())
         return defaultMessageAnswer;
     const int answer = messageAnswers.front();

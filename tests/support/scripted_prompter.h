@@ -5,6 +5,7 @@
 #include "prompts.h"
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 class ScriptedPrompter : public vxplatform::PromptHandler
@@ -23,6 +24,9 @@ public:
     std::deque<int> choiceAnswers;
 
     int defaultMessageAnswer = wxOK;
+    // Called with every message while it is shown, before it is answered: what happens while
+    // the user reads it.
+    std::function<void(const vxplatform::MessagePrompt&)> whileMessageShown;
 };
 
 /// Installs a ScriptedPrompter for the lifetime of the object.
