@@ -13,7 +13,8 @@ esac
 
 # fonts-liberation2 stands in for Arial (same metrics), whose widths the element table is laid
 # out for. locales holds the sources from which the tests build a German locale when the machine
-# has none. poppler-utils' pdftotext tells the tests where the texts of a printed page stand.
+# has none. poppler-utils' pdftotext and pdftoppm tell the tests where the texts of a printed page
+# stand and what its pixels show.
 packages=(build-essential cmake pkg-config googletest libgtest-dev
           libwxgtk3.2-dev wx-common wx3.2-i18n libgl-dev libglu1-mesa-dev libgl1-mesa-dri
           libxcb1-dev
