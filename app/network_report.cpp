@@ -42,8 +42,7 @@ wxString FindingText(const TModel& model, const TNetworkFinding& f)
         return wxString::Format(_("Element %s: Material properties must be > 0 !"), label);
     case NetworkProblem::UnfedPower:
         return wxString::Format(_("Element %s: its power reaches no cell of the grid (the element "
-                                  "is thinner than the grid tolerance or has no size), so its heat "
-                                  "would be lost."),
+                                  "covers no cell of its own), so its heat would be lost."),
                                 label);
     case NetworkProblem::AmbientNotFinite:
     case NetworkProblem::Thin:
@@ -90,15 +89,18 @@ wxString ThinText(const TModel& model, const std::vector<const TNetworkFinding*>
     if (thin.size() > kMostNamed)
         names += ", ...";
     if (powered)
-        return wxString::Format(_("Elements thinner than the grid tolerance (axis in brackets) "
-                                  "cover no cell of their own. These are powered, and their power "
-                                  "would go into a neighbouring cell or be lost: %s\nMake them "
-                                  "thicker, or the grid tolerance in the options smaller."),
+        return wxString::Format(_("Elements whose two faces fall on one grid line (or whose "
+                                  "dimension is below 0) on the axis in brackets cover no cell of "
+                                  "their own. These are powered, and their power would go into a "
+                                  "cell that is not theirs, or be lost: %s\nMake them thicker, "
+                                  "move them away from that line, or make the grid tolerance in "
+                                  "the options smaller."),
                                 names);
-    return wxString::Format(_("Elements thinner than the grid tolerance (axis in brackets) cover "
-                              "no cell of their own. The heat capacity and resistances of these "
-                              "go into a neighbouring cell or are lost: %s\nMake them thicker, "
-                              "or the grid tolerance in the options smaller."),
+    return wxString::Format(_("Elements whose two faces fall on one grid line (or whose dimension "
+                              "is below 0) on the axis in brackets cover no cell of their own. The "
+                              "heat capacity and resistances of these go into a cell that is not "
+                              "theirs, or are lost: %s\nMake them thicker, move them away from "
+                              "that line, or make the grid tolerance in the options smaller."),
                             names);
 }
 

@@ -163,16 +163,21 @@ bool TModel::SubdivideGap(int& lineCount, double* lines, double maxSpacing, doub
 bool TModel::CellRange(int lineCount, double start, double end, const double* lines, int& first,
                        int& last) const
 {
-    first = -1;
-    last = -1;
-    for (int i = 0; i < lineCount; ++i)
-    {
-        if (grid.IsNear(start, lines[i]))
-            first = i;
-        if (grid.IsNear(end, lines[i]))
-            last = (i == 0) ? 0 : i - 1;
-    }
+    first = grid.LineOf(lineCount, lines, start);
+    const int endLine = grid.LineOf(lineCount, lines, end);
+    // The cells end below the end's line; an end on the lowest line still gives cell 0.
+    last = endLine > 0 ? endLine - 1 : endLine;
     return first != -1 && last != -1;
+}
+
+int TGrid::LineOf(int lineCount, const double* lines, double coordinate) const
+{
+    // Later matches win: a coordinate within the tolerance of two lines falls on the upper one.
+    int line = -1;
+    for (int i = 0; i < lineCount; ++i)
+        if (IsNear(coordinate, lines[i]))
+            line = i;
+    return line;
 }
 
 bool TModel::Check()

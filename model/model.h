@@ -155,6 +155,9 @@ public:
     }
     // a and b are the same grid line: b - tolerance <= a <= b + tolerance.
     bool IsNear(double a, double b) const { return b - tolerance <= a && a <= b + tolerance; }
+    // The grid line a coordinate falls on: the last of lines 0..lineCount-1 within the
+    // tolerance of it, or -1 when there is none (model/mesh.cpp).
+    int LineOf(int lineCount, const double* lines, double coordinate) const;
 
     int lineCountX = 0, lineCountY = 0, lineCountZ = 0;
     double linesX[kMaxLines + 1] = {};
@@ -276,12 +279,15 @@ public:
     int WriteNetlist(std::ostream& out, long* nodeCount, bool raw);
 
     // Network check (model/network_check.cpp): meshes and checks the model and finds, on the
-    // network the netlist writer builds, what keeps it from giving temperatures: first an ambient
-    // temperature that is not finite, then the elements with material values not > 0, then those
-    // thinner than the grid tolerance on an axis, then the powered elements whose power reaches no
-    // cell or has no path to the ambient (the latter not when the time range skips the operating
-    // point). One finding per problem and primary. A model that does not mesh or whose elements
-    // overlap gets only the findings before the powered ones; the netlist writer refuses it anyway.
+    // mesh and the network the netlist writer builds, what keeps it from giving temperatures, in
+    // this order: an ambient temperature that is not finite; the elements with material values
+    // not > 0; the elements that get no cell of their own on an axis of the mesh (thin); then
+    // the powered elements whose power reaches no cell or has no path to the ambient (the latter
+    // not when the time range skips the operating point). One finding per problem and primary;
+    // within the material, the thin and the powered findings the elements come in list order.
+    // A model that does not mesh gets only the ambient and material findings; one that meshes
+    // but whose elements overlap gets those and the thin ones, but no powered-element findings.
+    // The netlist writer refuses both anyway.
     std::vector<TNetworkFinding> CheckNetwork();
     // The primaries with a corner whose loaded value is no temperature (IsTemperatureValue), in
     // list order; empty without results.

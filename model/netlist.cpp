@@ -89,8 +89,10 @@ void StampResistor(TBranch* branch, double r)
 // Power source k has the circuit id 0x40000001 + k: bit 30 set, never a corner id.
 constexpr int kSourceIdBase = 0x40000001;
 
-// An element thinner than the grid tolerance on an axis has an empty cell range there
-// (first = last + 1). It covers no cell, so it takes no part in the network.
+// An element whose start and end fall on one grid line on an axis (however thick it is), or whose
+// end falls below its start, has an empty cell range there (first > last): it covers no cell, so
+// it takes no part in the network. Only when both fall on the lowest line does it get cell 0,
+// the cell above that line, which is not its own; the network check names such elements.
 bool CoversCells(const TLayer* e)
 {
     return e->firstX <= e->lastX && e->firstY <= e->lastY && e->firstZ <= e->lastZ;

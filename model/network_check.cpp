@@ -1,13 +1,14 @@
-// The network check: the ambient temperature, material values, elements thinner than the grid
-// tolerance, power that reaches no cell and power without a path to the ambient, judged on the
-// same network the netlist writer builds; the value of a power text at time 0; whether the time
-// range skips the operating point; and the loaded values that cannot be temperatures.
+// The network check: the ambient temperature, material values, elements that get no cell of their
+// own in the mesh, power that reaches no cell and power without a path to the ambient, judged on
+// the same mesh and network the netlist writer builds; the value of a power text at time 0; whether
+// the time range skips the operating point; and the loaded values that cannot be temperatures.
 #include "network_check.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstddef>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -242,17 +243,23 @@ bool MaterialUsable(const TLayer* e)
     return e->Lth > 0.0 && e->Cth > 0.0 && e->density > 0.0;
 }
 
-// The axes on which the element's start and end are one grid line, as the mesh compares them.
+// The axes on which the meshed element covers no cell of its own: its start and end fall on one
+// grid line there, matched as the mesh matches them (TGrid::LineOf), or its end falls below its
+// start (a size below 0). Such an element gets an empty cell range, or, when both fall on the
+// lowest line, cell 0 above that line, which is not its own.
 int ThinAxes(const TGrid& grid, const TLayer* e)
 {
     const TVector3 end = e->EndPoint();
+    const int counts[3] = {grid.lineCountX, grid.lineCountY, grid.lineCountZ};
+    const double* const lines[3] = {grid.linesX, grid.linesY, grid.linesZ};
+    const double starts[3] = {e->position.x, e->position.y, e->position.z};
+    const double ends[3] = {end.x, end.y, end.z};
+    const int bits[3] = {kThinX, kThinY, kThinZ};
     int axes = 0;
-    if (grid.IsNear(e->position.x, end.x))
-        axes |= kThinX;
-    if (grid.IsNear(e->position.y, end.y))
-        axes |= kThinY;
-    if (grid.IsNear(e->position.z, end.z))
-        axes |= kThinZ;
+    for (int axis = 0; axis < 3; ++axis)
+        if (grid.LineOf(counts[axis], lines[axis], ends[axis]) <=
+            grid.LineOf(counts[axis], lines[axis], starts[axis]))
+            axes |= bits[axis];
     return axes;
 }
 
@@ -334,16 +341,33 @@ std::vector<TNetworkFinding> TModel::CheckNetwork()
         if (!MaterialUsable(elements.Item(i)))
             report(NetworkProblem::BadMaterial, elements.Item(i), PowerStart::Unknown);
 
-    // Array copies have their primary's size: a thin primary is named once for all of them.
+    // A model that cannot be meshed gets no netlist (the writer says so), and its elements have
+    // no lines to be judged against.
+    if (!Mesh())
+        return findings;
+
+    // Thin is judged on the lines of the mesh, whatever an element's size. Copies of an array
+    // lie in different places, so one copy may fall between the lines and another not: the
+    // primary is named once, with every axis on which one of its copies is thin.
+    std::map<const TLayer*, std::size_t> thinAt;
     for (int i = 0; i < elements.GetCount(); ++i)
     {
-        const int axes = ThinAxes(grid, elements.Item(i));
-        if (axes != 0)
-            report(NetworkProblem::Thin, elements.Item(i), PowerStart::Unknown, axes);
+        const TLayer* e = elements.Item(i);
+        const int axes = ThinAxes(grid, e);
+        if (axes == 0)
+            continue;
+        const auto known = thinAt.find(Primary(e));
+        if (known != thinAt.end())
+            findings[known->second].axes |= axes;
+        else
+        {
+            thinAt[Primary(e)] = findings.size();
+            report(NetworkProblem::Thin, e, PowerStart::Unknown, axes);
+        }
     }
 
-    // A model that cannot be meshed or whose elements overlap gets no netlist; the writer says so.
-    if (!Mesh() || !Check())
+    // Overlapping elements get no netlist either; the writer says so.
+    if (!Check())
         return findings;
 
     TNetwork net;

@@ -1,8 +1,9 @@
 // What keeps the thermal network of a model from giving temperatures, found before the
 // simulator runs (TModel::CheckNetwork) and after its results are loaded
 // (TModel::ElementsWithoutTemperatures): an ambient temperature or material values that are no
-// numbers to simulate with, elements too thin for a cell of their own, power that reaches no
-// cell, power that has no path to the ambient, and loaded values that cannot be temperatures.
+// numbers to simulate with, elements that get no cell of their own in the mesh, power that
+// reaches no cell, power that has no path to the ambient, and loaded values that cannot be
+// temperatures.
 #pragma once
 
 #include <string>
@@ -45,9 +46,10 @@ enum class NetworkProblem
 {
     AmbientNotFinite, // the model's ambient temperature is infinite or not a number (no element)
     BadMaterial,      // conductivity, heat capacity or density not > 0
-    // Thinner than the grid tolerance on an axis: its start and end are one grid line there
-    // (TGrid::IsNear), so it covers no cell of its own. Its cells are stamped into a neighbour's
-    // cell or nowhere, depending on where it lies and on the order the mesh met the lines.
+    // No cell of its own on an axis: in the mesh its start and end fall on one grid line there
+    // (TGrid::LineOf, as the cell ranges are matched), whatever its size, or its end falls below
+    // its start (a size below 0). Lying on the lowest line, it is stamped into the cell above
+    // that line, which is not its own; otherwise it is stamped nowhere.
     Thin,
     UnfedPower,    // powered, but it covers no cell, so its power reaches no corner
     NoAmbientPath, // powered, and no chain of resistors leads from its corners to the ambient
@@ -70,7 +72,8 @@ struct TNetworkFinding
     // The element's power at time 0 (NoAmbientPath only; Zero is never reported, since such a
     // block heats up correctly on its own).
     PowerStart start;
-    // The axes on which the element is thin (Thin only): kThinX | kThinY | kThinZ.
+    // The axes on which the element, or one of its array copies, is thin (Thin only):
+    // kThinX | kThinY | kThinZ.
     int axes = 0;
 
     // The finding keeps the netlist from being written: the simulator would refuse the netlist,

@@ -1167,15 +1167,17 @@ const char kNoPathAtTimeZero[] =
     "as PWL(0 0 ...), avoids this, or \"uic\" after the final time in the simulation parameters "
     "(such as \"100m uic\"), which starts every element at the ambient temperature.";
 
-// The texts that name elements thinner than the grid tolerance; %s stands for the names.
+// The texts that name elements without a cell of their own; %s stands for the names.
 const char kThinPowered[] =
-    "Elements thinner than the grid tolerance (axis in brackets) cover no cell of their own. "
-    "These are powered, and their power would go into a neighbouring cell or be lost: %s\n"
-    "Make them thicker, or the grid tolerance in the options smaller.";
+    "Elements whose two faces fall on one grid line (or whose dimension is below 0) on the axis "
+    "in brackets cover no cell of their own. These are powered, and their power would go into a "
+    "cell that is not theirs, or be lost: %s\nMake them thicker, move them away from that line, "
+    "or make the grid tolerance in the options smaller.";
 const char kThinUnpowered[] =
-    "Elements thinner than the grid tolerance (axis in brackets) cover no cell of their own. "
-    "The heat capacity and resistances of these go into a neighbouring cell or are lost: %s\n"
-    "Make them thicker, or the grid tolerance in the options smaller.";
+    "Elements whose two faces fall on one grid line (or whose dimension is below 0) on the axis "
+    "in brackets cover no cell of their own. The heat capacity and resistances of these go into a "
+    "cell that is not theirs, or are lost: %s\nMake them thicker, move them away from that line, "
+    "or make the grid tolerance in the options smaller.";
 
 std::string WithNames(const std::string& text, const std::string& names)
 {
@@ -1253,6 +1255,27 @@ TEST_F(SimulationFixture, RefusedNetworkStartsNothingAndLeavesTheOldNetlist)
              film->powerText = "PWL(0 1 1 1)";
          },
          WithNames(kThinPowered, "\"Film\" (Z)")},
+        // A powered film 0.0015 mm thick, more than the grid tolerance of 0.001 mm, whose two
+        // faces fall on the plate's lowest line, and a lid without a heat capacity: one box names
+        // the lid, then the film, then the block that has no path to the ambient.
+        {"FilmOnTheLowestLineBesideOtherErrors",
+         [](TModel& m)
+         {
+             TLayer* film = m.AddElement();
+             film->name = "Film";
+             film->position.Set(0.0, 0.0, -0.0007);
+             film->dimensions.Set(4.0, 4.0, 0.0015);
+             SetMaterial(film);
+             film->powerText = "PWL(0 1 1 1)";
+             TLayer* lid = m.AddElement();
+             lid->name = "Lid";
+             lid->position.Set(0.0, 0.0, 2.0);
+             lid->dimensions.Set(2.0, 2.0, 1.0);
+             SetMaterial(lid);
+             lid->Cth = 0.0;
+         },
+         "Element \"Lid\": Material properties must be > 0 !\n\n" +
+             WithNames(kThinPowered, "\"Film\" (Z)") + "\n\n" + kNoPathAtTimeZero},
         // The whole model is refused for its ambient temperature.
         {"InfiniteAmbient",
          [](TModel& m)
@@ -1507,8 +1530,8 @@ TEST_F(SimulationFixture, ManyThinElementsAreNamedInOneShortText)
     const std::string head =
         std::string(kThinPowered).substr(0, std::string(kThinPowered).find("%s"));
     const std::string tail =
-        ", ...\nMake them thicker, or the grid tolerance in the options smaller.\n\nNetlist not "
-        "generated !";
+        ", ...\nMake them thicker, move them away from that line, or make the grid tolerance in "
+        "the options smaller.\n\nNetlist not generated !";
     EXPECT_EQ(shown.rfind(head, 0), 0u) << shown;
     ASSERT_GE(shown.size(), tail.size());
     EXPECT_EQ(shown.substr(shown.size() - tail.size()), tail) << shown;

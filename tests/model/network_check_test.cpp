@@ -377,11 +377,44 @@ const CheckCase kCheckCases[] = {
          AddPlate(m);
          m.ambient = -1e300;
      }, {}},
-    // The writer refuses overlapping elements itself; only the material is judged.
-    {"OverlapGetsOnlyTheMaterial", [](TModel& m) {
+    // The writer refuses overlapping elements itself; the material and the mesh are judged, the
+    // power is not.
+    {"OverlapGetsNoPowerFinding", [](TModel& m) {
          AddPlate(m)->Lth = -1.0;
          Add(m, "Chip", TVector3(4, 4, 1), TVector3(2, 2, 2), "PWL(0 1 1 1)");
-     }, {{NetworkProblem::BadMaterial, "Plate", PowerStart::Unknown, true}}},
+         Add(m, "Block", TVector3(10.5, 0, 0), TVector3(2, 2, 1), "PWL(0 1 1 1)");
+         Add(m, "Foil", TVector3(0, 0, 2), TVector3(1, 1, 0.002));
+     }, {{NetworkProblem::BadMaterial, "Plate", PowerStart::Unknown, true},
+         {NetworkProblem::Thin, "Foil", PowerStart::Unknown, false, kThinZ}}},
+    // A position or size that is no finite number: the mesh refuses the model (and the writer
+    // says so), and the element is not thin.
+    {"PositionBeyondEveryNumber", [](TModel& m) {
+         AddPlate(m);
+         Add(m, "Far", TVector3(0, 0, HUGE_VAL), TVector3(1, 1, 0), "PWL(0 1 1 1)");
+     }, {}},
+    {"SizeNotANumber", [](TModel& m) {
+         AddPlate(m);
+         Add(m, "Odd", TVector3(0, 0, 2), TVector3(std::nan(""), 1, 1), "PWL(0 1 1 1)");
+     }, {}},
+    {"PositionAndSizeInfinite", [](TModel& m) {
+         AddPlate(m);
+         Add(m, "Endless", TVector3(-HUGE_VAL, 0, 2), TVector3(HUGE_VAL, 1, 1));
+     }, {}},
+    // A size below 0 (a document may hold one) puts the end's line below the start's: no cell.
+    {"NegativeSize", [](TModel& m) {
+         AddPlate(m);
+         Add(m, "Upside", TVector3(0, 0, 3), TVector3(1, 1, -0.5));
+     }, {{NetworkProblem::Thin, "Upside", PowerStart::Unknown, false, kThinZ}}},
+    // Copies of an array lie in different places. A 2 x 2 array of 0.015 mm pins whose copies
+    // at x = 5 fall onto the mark's X line at 5.007 and those at y = 5 onto its Y line: the
+    // primary is named once with both axes.
+    {"ArrayCopiesThinOnDifferentAxes", [](TModel& m) {
+         Add(m, "Mark", TVector3(5.007, 5.007, 2), TVector3(1, 1, 1));
+         TLayer* e = Add(m, "Pins", TVector3(0, 0, 0), TVector3(0.015, 0.015, 3));
+         e->countX = 2;
+         e->countY = 2;
+         e->distance.Set(5, 5, 0);
+     }, {{NetworkProblem::Thin, "Pins", PowerStart::Unknown, false, kThinX | kThinY}}},
 };
 // clang-format on
 
@@ -411,6 +444,88 @@ TEST(NetworkCheck, FindsWhatKeepsTheNetworkFromGivingTemperatures)
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(found, expected);
     }
+}
+
+// Whether an element gets a cell of its own is judged on the lines of the mesh, whatever its
+// size: a 0.015 mm film (tolerance 0.01) whose two faces fall on one line that another element
+// brought covers no cell of its own. On the lowest line it is stamped into the plate's cell 0,
+// on a line higher up into no cell at all. The check names it exactly when the mesh gives it no
+// cell of its own.
+TEST(NetworkCheck, ElementWithoutACellOfItsOwnIsJudgedByTheMesh)
+{
+    struct Case
+    {
+        const char* name;
+        bool filmFirst; // the film is meshed before the plate and the lid
+        TVector3 position, dimensions;
+        const char* power;
+        int axes;   // thin axes expected, 0 for none
+        bool error; // a powered thin film keeps the netlist from being written
+    };
+    // clang-format off
+    const Case cases[] = {
+        // Both faces within 0.01 of the plate's bottom face at z 0.
+        {"OnTheLowestLine",           false, {0, 0, -0.007}, {4, 4, 0.015}, "1", kThinZ, true},
+        {"OnTheLowestLineUnpowered",  false, {0, 0, -0.007}, {4, 4, 0.015}, "",  kThinZ, false},
+        // Both faces within 0.01 of the line at z 1 between the plate and the lid.
+        {"OnALineHigherUp",           false, {0, 0, 0.993},  {4, 4, 0.015}, "1", kThinZ, true},
+        {"OnALineHigherUpUnpowered",  false, {0, 0, 0.993},  {4, 4, 0.015}, "",  kThinZ, false},
+        {"ThinnerThanTheTolerance",   false, {0, 0, 2},      {4, 4, 0.005}, "1", kThinZ, true},
+        // Meshed first, the film brings its own two lines; the plate's face matches the upper.
+        {"OwnBlockMeshedFirst",       true,  {0, 0, -0.007}, {4, 4, 0.015}, "1", 0,      false},
+        // Beside the plate, away from every line: its faces bring two lines of their own.
+        {"OwnBlockAwayFromLines",     false, {4, 0, 0.4},    {4, 4, 0.015}, "1", 0,      false},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TModel m;
+        TLayer* film = nullptr;
+        if (c.filmFirst)
+            film = Add(m, "Film", c.position, c.dimensions, c.power);
+        const TLayer* plate = Add(m, "Plate", TVector3(0, 0, 0), TVector3(4, 4, 1));
+        Add(m, "Lid", TVector3(0, 0, 1), TVector3(4, 4, 1));
+        if (!c.filmFirst)
+            film = Add(m, "Film", c.position, c.dimensions, c.power);
+        m.Rebuild();
+        ASSERT_TRUE(m.checked);
+
+        // What the mesh made of the film: cells of its own, or an empty range, or the plate's.
+        const bool ownCells = film->firstZ <= film->lastZ && film->firstZ != plate->firstZ;
+        EXPECT_EQ(ownCells, c.axes == 0);
+
+        std::vector<std::string> found, expected;
+        for (const TNetworkFinding& f : m.CheckNetwork())
+            found.push_back(Describe(f.problem, f.element->name, f.start, f.IsError(), f.axes));
+        if (c.axes != 0)
+            expected.push_back(
+                Describe(NetworkProblem::Thin, "Film", PowerStart::Unknown, c.error, c.axes));
+        EXPECT_EQ(found, expected);
+    }
+}
+
+// The findings come by kind: the ambient temperature, then material values, then elements
+// without a cell of their own, then powered elements, whatever the order of the elements.
+TEST(NetworkCheck, FindingsComeInTheOrderOfTheirKinds)
+{
+    TModel m;
+    Add(m, "Block", TVector3(10.5, 0, 0), TVector3(2, 2, 1), "PWL(0 1 1 1)");
+    AddPlate(m);
+    Add(m, "Film", TVector3(0, 0, -0.007), TVector3(10, 10, 0.015), "PWL(0 1 1 1)");
+    Add(m, "Lid", TVector3(0, 0, 2), TVector3(2, 2, 1))->Cth = 0.0;
+    m.ambient = HUGE_VAL;
+    std::vector<std::string> found;
+    for (const TNetworkFinding& f : m.CheckNetwork())
+        found.push_back(
+            Describe(f.problem, f.element ? f.element->name : "", f.start, f.IsError(), f.axes));
+    const std::vector<std::string> expected = {
+        "AmbientNotFinite  error",
+        "BadMaterial Lid error",
+        "Thin Film on Z error",
+        "NoAmbientPath Block NotZero error",
+    };
+    EXPECT_EQ(found, expected);
 }
 
 // The check meshes a model that is not meshed yet, and a powered element it finds without a path
