@@ -9,6 +9,7 @@
 
 #include "app_test_support.h"
 #include "model.h"
+#include "scripted_prompter.h"
 #include "vexal_resources.h"
 #include "vx_window.h"
 
@@ -138,6 +139,18 @@ void DoubleClickEntry(wxDialog& dialog, int index)
     click.SetEventObject(list);
     click.SetInt(index);
     list->GetEventHandler()->ProcessEvent(click);
+}
+
+const char* const kNotFiniteTexts[5] = {"1e400", "inf", "-Infinity", "NaN", " +nan"};
+
+void ExpectRefusal(const ScriptedPrompter& prompts, const wxString& message)
+{
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    const vxplatform::MessagePrompt& shown = prompts.messages[0];
+    EXPECT_EQ(shown.message, message);
+    EXPECT_EQ(shown.caption, "Error");
+    EXPECT_EQ(shown.style, wxOK | wxICON_EXCLAMATION);
+    EXPECT_NE(shown.parent, nullptr);
 }
 
 std::vector<wxString> Entries(wxDialog& dialog)

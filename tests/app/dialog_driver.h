@@ -15,6 +15,7 @@
 #include <wx/eventfilter.h>
 #include <wx/string.h>
 
+class ScriptedPrompter;
 class vxWindow;
 class wxFrame;
 class wxListBox;
@@ -61,6 +62,14 @@ void ChooseEntry(wxDialog& dialog, int index);
 void DoubleClickEntry(wxDialog& dialog, int index);
 // The texts of a selection dialog's list.
 std::vector<wxString> Entries(wxDialog& dialog);
+
+// Texts whose number no double of the model can hold: one beyond the range of a double and
+// spellings of infinity and NaN, as users type them.
+extern const char* const kNotFiniteTexts[5];
+
+// The one message a dialog showed when it refused what was typed: this text, the caption
+// "Error", an OK button with an exclamation mark, over a window.
+void ExpectRefusal(const ScriptedPrompter& prompts, const wxString& message);
 
 // A model canvas in a frame of its own, with the resources loaded, for dialogs whose parent is
 // the canvas. The frame goes with the object.

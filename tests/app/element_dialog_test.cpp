@@ -257,11 +257,7 @@ TEST_F(ElementDialog, RefusedOkStaysOpenAndCancelLeavesTheElementAsItWas)
                   }});
         EXPECT_EQ(result, wxID_CANCEL);
         EXPECT_TRUE(openAfterOk);
-        ASSERT_EQ(prompts.messages.size(), 1u);
-        EXPECT_EQ(prompts.messages[0].message, c.message);
-        EXPECT_EQ(prompts.messages[0].caption, "Error");
-        EXPECT_EQ(prompts.messages[0].style, wxOK | wxICON_EXCLAMATION);
-        EXPECT_NE(prompts.messages[0].parent, nullptr);
+        ExpectRefusal(prompts, c.message);
         EXPECT_TRUE(Snapshot(*element) == before);
     }
 
@@ -368,11 +364,7 @@ TEST_F(ElementDialog, NumbersThatAreNotFiniteAreRefused)
             {
                 EXPECT_EQ(result, wxID_CANCEL);
                 EXPECT_TRUE(openAfterOk);
-                ASSERT_EQ(prompts.messages.size(), 1u);
-                EXPECT_EQ(prompts.messages[0].message, message);
-                EXPECT_EQ(prompts.messages[0].caption, "Error");
-                EXPECT_EQ(prompts.messages[0].style, wxOK | wxICON_EXCLAMATION);
-                EXPECT_NE(prompts.messages[0].parent, nullptr);
+                ExpectRefusal(prompts, message);
                 EXPECT_TRUE(Snapshot(*element) == before);
             }
             else
@@ -407,13 +399,12 @@ TEST_F(ElementDialog, EveryNumberFieldRefusesANumberThatIsNotFinite)
         {8,  "Material (spec. Cth)"},     {9,  "Material (Density)"},
     };
     // clang-format on
-    const char* const spellings[] = {"1e400", "inf", "-Infinity", "NaN", " +nan"};
     const Texts others = {"Other", "9",    "9", "9", "9", "9", "9", "9", "9",
                           "9",     "V(9)", "4", "4", "4", "9", "9", "9"};
     const Snapshot before(*element);
     for (const Row& row : rows)
     {
-        for (const char* spelling : spellings)
+        for (const char* spelling : kNotFiniteTexts)
         {
             SCOPED_TRACE(std::string(kControls[row.control]) + " \"" + spelling + "\"");
             prompts.messages.clear();
@@ -431,12 +422,7 @@ TEST_F(ElementDialog, EveryNumberFieldRefusesANumberThatIsNotFinite)
             EXPECT_EQ(result, wxID_CANCEL);
             EXPECT_TRUE(openAfterOk);
             EXPECT_EQ(kept, spelling);
-            ASSERT_EQ(prompts.messages.size(), 1u);
-            EXPECT_EQ(prompts.messages[0].message,
-                      std::string(row.field) + " must be a finite number !");
-            EXPECT_EQ(prompts.messages[0].caption, "Error");
-            EXPECT_EQ(prompts.messages[0].style, wxOK | wxICON_EXCLAMATION);
-            EXPECT_NE(prompts.messages[0].parent, nullptr);
+            ExpectRefusal(prompts, std::string(row.field) + " must be a finite number !");
             EXPECT_TRUE(Snapshot(*element) == before);
         }
     }

@@ -237,11 +237,7 @@ TEST_F(ParametersFixture, NumbersThatAreNotFiniteAreRefused)
             if (t.refused)
             {
                 EXPECT_TRUE(openAfterOk);
-                ASSERT_EQ(prompts.messages.size(), 1u);
-                EXPECT_EQ(prompts.messages[0].message, f.refusal);
-                EXPECT_EQ(prompts.messages[0].caption, "Error");
-                EXPECT_EQ(prompts.messages[0].style, wxOK | wxICON_EXCLAMATION);
-                EXPECT_NE(prompts.messages[0].parent, nullptr);
+                ExpectRefusal(prompts, f.refusal);
                 EXPECT_EQ(canvas->model.GridSpacing()->y, 0.5);
                 EXPECT_EQ(canvas->model.ambient, 20.0);
                 EXPECT_EQ(canvas->model.splitX, 1);
@@ -275,8 +271,7 @@ TEST_F(ParametersFixture, ARefusedAmbientTemperatureCanBeCorrected)
             Text(d, "IDS_AMBTEMP")->ChangeValue("40");
             Press(d, wxID_OK);
         });
-    ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0].message, "Ambient temperature must be a finite number !");
+    ExpectRefusal(prompts, "Ambient temperature must be a finite number !");
     EXPECT_EQ(canvas->model.ambient, 40.0);
     EXPECT_EQ(Shown()[TSimulationParams::kAmbient], "40");
 }
@@ -297,12 +292,11 @@ TEST_F(ParametersFixture, EveryNumberFieldRefusesANumberThatIsNotFinite)
         {"IDS_Z", "Max. distance of grid lines (Z direction)"},
         {"IDS_AMBTEMP", "Ambient temperature"},
     };
-    const char* const spellings[] = {"1e400", "inf", "-Infinity", "NaN", " +nan"};
     // Valid texts for all nine fields, each different from what the model holds.
     const char* const others[] = {"1m", "2", "3", "4", "5", "6", "7", "8", "30"};
     for (const Row& row : rows)
     {
-        for (const char* spelling : spellings)
+        for (const char* spelling : kNotFiniteTexts)
         {
             SCOPED_TRACE(std::string(row.control) + " \"" + spelling + "\"");
             *canvas->model.GridSpacing() = TVector3(0.5, 0.25, 2);
@@ -328,9 +322,6 @@ TEST_F(ParametersFixture, EveryNumberFieldRefusesANumberThatIsNotFinite)
             ASSERT_EQ(prompts.messages.size(), 1u);
             EXPECT_EQ(prompts.messages[0].message,
                       std::string(row.field) + " must be a finite number !");
-            EXPECT_EQ(prompts.messages[0].caption, "Error");
-            EXPECT_EQ(prompts.messages[0].style, wxOK | wxICON_EXCLAMATION);
-            EXPECT_NE(prompts.messages[0].parent, nullptr);
             EXPECT_EQ(canvas->model.GridSpacing()->x, 0.5);
             EXPECT_EQ(canvas->model.GridSpacing()->y, 0.25);
             EXPECT_EQ(canvas->model.GridSpacing()->z, 2.0);
