@@ -40,10 +40,6 @@ wxString FindingText(const TModel& model, const TNetworkFinding& f)
     {
     case NetworkProblem::BadMaterial:
         return wxString::Format(_("Element %s: Material properties must be > 0 !"), label);
-    case NetworkProblem::UnfedPower:
-        return wxString::Format(_("Element %s: its power reaches no cell of the grid (the element "
-                                  "covers no cell of its own), so its heat would be lost."),
-                                label);
     case NetworkProblem::AmbientNotFinite:
     case NetworkProblem::Thin:
     case NetworkProblem::NoAmbientPath:

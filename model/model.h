@@ -282,8 +282,8 @@ public:
     // mesh and the network the netlist writer builds, what keeps it from giving temperatures, in
     // this order: an ambient temperature that is not finite; the elements with material values
     // not > 0; the elements that get no cell of their own on an axis of the mesh (thin); then
-    // the powered elements whose power reaches no cell or has no path to the ambient (the latter
-    // not when the time range skips the operating point). One finding per problem and primary;
+    // the powered elements whose power has no path to the ambient (not when the time range skips
+    // the operating point). One finding per problem and primary;
     // within the material, the thin and the powered findings the elements come in list order.
     // A model that does not mesh gets only the ambient and material findings; one that meshes
     // but whose elements overlap gets those and the thin ones, but no powered-element findings.

@@ -1,6 +1,6 @@
 // The network check: the ambient temperature, material values, elements that get no cell of their
-// own in the mesh, power that reaches no cell and power without a path to the ambient, judged on
-// the same mesh and network the netlist writer builds; the value of a power text at time 0; whether
+// own in the mesh and power without a path to the ambient, judged on the same mesh and network
+// the netlist writer builds; the value of a power text at time 0; whether
 // the time range skips the operating point; and the loaded values that cannot be temperatures.
 #include "network_check.h"
 
@@ -220,7 +220,6 @@ bool TNetworkFinding::IsError() const
         return start == PowerStart::NotZero;
     case NetworkProblem::AmbientNotFinite:
     case NetworkProblem::BadMaterial:
-    case NetworkProblem::UnfedPower:
         break;
     }
     return true;
@@ -329,9 +328,6 @@ std::vector<TNetworkFinding> TModel::CheckNetwork()
         if (reported.insert({static_cast<int>(problem), primary}).second)
             findings.push_back(TNetworkFinding{problem, primary, start, axes});
     };
-    auto isReported = [&](NetworkProblem problem, const TLayer* e) {
-        return reported.count({static_cast<int>(problem), Primary(e)}) != 0;
-    };
 
     if (!std::isfinite(ambient))
         findings.push_back(
@@ -408,13 +404,9 @@ std::vector<TNetworkFinding> TModel::CheckNetwork()
         const TLayer* e = net.sources[k - 1];
         if (!IsPowered(e->powerText))
             continue;
-        if (!fed[k])
-        {
-            // A thin element is already reported, with the axis that makes it miss its cells.
-            if (!isReported(NetworkProblem::Thin, e))
-                report(NetworkProblem::UnfedPower, e, PowerStart::Unknown);
-        }
-        else if (!grounded[k] && !fromInitialConditions)
+        // A source that feeds no corner belongs to an element without a cell of its own, which
+        // is reported as thin already.
+        if (fed[k] && !grounded[k] && !fromInitialConditions)
         {
             const PowerStart start = PowerAtTimeZero(e->powerText);
             if (start != PowerStart::Zero)

@@ -1,9 +1,8 @@
 // What keeps the thermal network of a model from giving temperatures, found before the
 // simulator runs (TModel::CheckNetwork) and after its results are loaded
 // (TModel::ElementsWithoutTemperatures): an ambient temperature or material values that are no
-// numbers to simulate with, elements that get no cell of their own in the mesh, power that
-// reaches no cell, power that has no path to the ambient, and loaded values that cannot be
-// temperatures.
+// numbers to simulate with, elements that get no cell of their own in the mesh, power that has
+// no path to the ambient, and loaded values that cannot be temperatures.
 #pragma once
 
 #include <string>
@@ -51,7 +50,6 @@ enum class NetworkProblem
     // its start (a size below 0). Lying on the lowest line, it is stamped into the cell above
     // that line, which is not its own; otherwise it is stamped nowhere.
     Thin,
-    UnfedPower,    // powered, but it covers no cell, so its power reaches no corner
     NoAmbientPath, // powered, and no chain of resistors leads from its corners to the ambient
 };
 

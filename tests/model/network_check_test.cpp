@@ -179,8 +179,6 @@ const char* ProblemName(NetworkProblem p)
         return "BadMaterial";
     case NetworkProblem::Thin:
         return "Thin";
-    case NetworkProblem::UnfedPower:
-        return "UnfedPower";
     case NetworkProblem::NoAmbientPath:
         break;
     }
@@ -226,7 +224,7 @@ const CheckCase kCheckCases[] = {
      }, {{NetworkProblem::BadMaterial, "Plate", PowerStart::Unknown, true}}},
     // A foil thinner than the grid tolerance on a block, meshed after the block: both of its
     // faces fall on the block's top line, so it covers no cell. It is named as thin, with the
-    // axis, and not once more as power that reaches no cell.
+    // axis, and for nothing else.
     {"PoweredFoilThinnerThanTheTolerance", [](TModel& m) {
          Add(m, "Block", TVector3(0, 0, 0), TVector3(1, 1, 1));
          Add(m, "Foil", TVector3(0, 0, 1), TVector3(1, 1, 0.0005), "PWL(0 1 1 1)");
