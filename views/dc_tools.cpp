@@ -45,8 +45,10 @@ void DrawTextAt(wxDC* dc, const wxString& text, int x, int y)
         return;
     }
     // wxGTK's printer DC fills the box and then draws the text at its drawing context's
-    // current point, which the fill has just cleared. A rectangle's outline is part of its size,
-    // so the box is outlined in its own colour to cover the text's extent exactly.
+    // current point, which the fill has just cleared. So the box is a rectangle, outlined in its
+    // own colour. That DC draws a rectangle's path one unit shorter than asked and centres the
+    // outline on the path: a rectangle one unit larger than the text's extent, outlined one unit
+    // wide, covers the extent with half a unit to spare on every side.
     wxCoord width = 0;
     wxCoord height = 0;
     dc->GetTextExtent(text, &width, &height);
@@ -55,7 +57,7 @@ void DrawTextAt(wxDC* dc, const wxString& text, int x, int y)
         const wxColour background = dc->GetTextBackground();
         const wxDCPenChanger pen(*dc, wxPen(background, 1, wxPENSTYLE_SOLID));
         const wxDCBrushChanger brush(*dc, wxBrush(background, wxBRUSHSTYLE_SOLID));
-        dc->DrawRectangle(x, y, width, height);
+        dc->DrawRectangle(x, y, width + 1, height + 1);
     }
     const wxDCTextBgModeChanger transparent(*dc, wxBRUSHSTYLE_TRANSPARENT);
     dc->DrawText(text, x, y);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <locale>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -168,9 +169,6 @@ void ExpectWordAt(const PdfPage& page, const std::string& text, double x, double
         << "expected \"" << text << "\" at (" << x << ", " << y << "); " << PlacesOf(page, text);
 }
 
-// The resolution at which pdftoppm renders a page for its pixels.
-constexpr double kPixelsPerInch = 150;
-
 // A rectangle of a page in points from its top-left corner.
 struct PageBox
 {
@@ -180,25 +178,84 @@ struct PageBox
     double yMax = 0;
 };
 
-// How much ink lies in a box of a page rendered at kPixelsPerInch: the sum over its pixels of
-// how far each is from white, on a scale where one black pixel counts 1. Colours count by their
-// darkest channel.
-double InkIn(const wxImage& image, const PageBox& box)
+// Part of a page as pdftoppm renders it, white where nothing is drawn, and where its pixels lie
+// on the page.
+struct PagePixels
 {
-    const double scale = kPixelsPerInch / 72.0;
-    const int x0 = std::max(0, static_cast<int>(std::ceil(box.xMin * scale)));
-    const int y0 = std::max(0, static_cast<int>(std::ceil(box.yMin * scale)));
-    const int x1 = std::min(image.GetWidth(), static_cast<int>(std::floor(box.xMax * scale)));
-    const int y1 = std::min(image.GetHeight(), static_cast<int>(std::floor(box.yMax * scale)));
-    double ink = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
+    wxImage image;
+    double pixelsPerPoint = 1;
+    int left = 0; // the page's pixel column and row of the image's top-left pixel
+    int top = 0;
+
+    // The image's column and row of the pixel that holds a point of the page.
+    int Column(double x) const { return static_cast<int>(std::floor(x * pixelsPerPoint)) - left; }
+    int Row(double y) const { return static_cast<int>(std::floor(y * pixelsPerPoint)) - top; }
+    // The page's coordinates of a column's or a row's left or top edge, in points.
+    double X(int column) const { return (column + left) / pixelsPerPoint; }
+    double Y(int row) const { return (row + top) / pixelsPerPoint; }
+
+    // How far a pixel is from white, from 0 to 1 for black, by its darkest channel; 0 outside.
+    double Darkness(int column, int row) const
+    {
+        if (column < 0 || row < 0 || column >= image.GetWidth() || row >= image.GetHeight())
+            return 0;
+        const int darkest = std::min(
+            {image.GetRed(column, row), image.GetGreen(column, row), image.GetBlue(column, row)});
+        return (255 - darkest) / 255.0;
+    }
+
+    // How much ink lies in a box: the sum of the darkness of the pixels wholly inside it.
+    double InkIn(const PageBox& box) const
+    {
+        double ink = 0;
+        for (int row = Row(box.yMin) + 1; Y(row + 1) <= box.yMax; ++row)
+            for (int column = Column(box.xMin) + 1; X(column + 1) <= box.xMax; ++column)
+                ink += Darkness(column, row);
+        return ink;
+    }
+};
+
+// Ink that one row of the table shows inside a text's extent and the row below or above (offset
+// points away), with the same text at the same place, does not.
+struct Showing
+{
+    int pixels = 0; // pixels clearly darker than their twins in the other row
+    PageBox where;  // the pixels' bounds
+};
+
+// A pixel whose darkness exceeds its twin's by more than this shows something the twin does not.
+// The two rows' texts lie a whole number of pixels apart but for a small fraction of one, which
+// changes a pixel's darkness by less.
+constexpr double kClearlyDarker = 0.25;
+
+Showing ShowingIn(const PagePixels& pixels, const PageBox& extent, double offset)
+{
+    Showing showing;
+    const int rowShift = static_cast<int>(std::lround(offset * pixels.pixelsPerPoint));
+    for (int row = pixels.Row(extent.yMin) + 1; pixels.Y(row + 1) <= extent.yMax; ++row)
+        for (int column = pixels.Column(extent.xMin) + 1; pixels.X(column + 1) <= extent.xMax;
+             ++column)
         {
-            const int darkest =
-                std::min({image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)});
-            ink += (255 - darkest) / 255.0;
+            const double extra =
+                pixels.Darkness(column, row) - pixels.Darkness(column, row + rowShift);
+            if (extra <= kClearlyDarker)
+                continue;
+            const PageBox pixel{pixels.X(column), pixels.Y(row), pixels.X(column + 1),
+                                pixels.Y(row + 1)};
+            if (showing.pixels++ == 0)
+                showing.where = pixel;
+            showing.where.xMin = std::min(showing.where.xMin, pixel.xMin);
+            showing.where.yMin = std::min(showing.where.yMin, pixel.yMin);
+            showing.where.xMax = std::max(showing.where.xMax, pixel.xMax);
+            showing.where.yMax = std::max(showing.where.yMax, pixel.yMax);
         }
-    return ink;
+    return showing;
+}
+
+std::ostream& operator<<(std::ostream& out, const PageBox& box)
+{
+    return out << "x " << box.xMin << " to " << box.xMax << ", y " << box.yMin << " to "
+               << box.yMax;
 }
 
 // The document of the tests: four elements with one-word names, ambient 20 C.
@@ -255,25 +312,38 @@ struct PrintedPageFixture : AppFixture
         return ParseBoxes(ReadFile(listing));
     }
 
-    // The first page of the last print as pdftoppm renders it, white where nothing is drawn.
-    wxImage FirstPagePixels()
+    // A part of the first page of the last print as pdftoppm renders it at the resolution.
+    PagePixels FirstPagePixels(double pixelsPerInch, const PageBox& part)
     {
+        PagePixels pixels;
+        pixels.pixelsPerPoint = pixelsPerInch / 72.0;
+        pixels.left = static_cast<int>(std::floor(part.xMin * pixels.pixelsPerPoint));
+        pixels.top = static_cast<int>(std::floor(part.yMin * pixels.pixelsPerPoint));
+        const int width =
+            static_cast<int>(std::ceil(part.xMax * pixels.pixelsPerPoint)) - pixels.left;
+        const int height =
+            static_cast<int>(std::ceil(part.yMax * pixels.pixelsPerPoint)) - pixels.top;
         const std::string prefix = dir.File("page");
         if (RunProgram("pdftoppm",
-                       {"-r", std::to_string(static_cast<int>(kPixelsPerInch)), "-f", "1", "-l",
-                        "1", "-singlefile", "-png", dir.File("page.pdf"), prefix},
+                       {"-r", std::to_string(static_cast<int>(pixelsPerInch)), "-f", "1", "-l", "1",
+                        "-x", std::to_string(pixels.left), "-y", std::to_string(pixels.top), "-W",
+                        std::to_string(width), "-H", std::to_string(height), "-singlefile", "-png",
+                        dir.File("page.pdf"), prefix},
                        dir.Path(), {}, 60)
                 .exitStatus != 0)
         {
             ADD_FAILURE() << "pdftoppm could not render " << dir.File("page.pdf");
-            return wxImage();
+            return pixels;
         }
         if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
             wxImage::AddHandler(new wxPNGHandler);
-        wxImage image;
-        if (!image.LoadFile(wxString::FromUTF8(prefix + ".png"), wxBITMAP_TYPE_PNG))
+        if (!pixels.image.LoadFile(wxString::FromUTF8(prefix + ".png"), wxBITMAP_TYPE_PNG))
             ADD_FAILURE() << "no page image " << prefix << ".png";
-        return image;
+        else if (pixels.image.GetWidth() != width || pixels.image.GetHeight() != height)
+            ADD_FAILURE() << "pdftoppm rendered " << pixels.image.GetWidth() << " x "
+                          << pixels.image.GetHeight() << " pixels, not " << width << " x "
+                          << height;
+        return pixels;
     }
 
     // The page holds the title, the element table and the colour scale's labels where the
@@ -404,7 +474,14 @@ TEST_F(PrintedPageFixture, SecondCopyIsTheSamePage)
 
 // A text drawn on a solid background hides what lies beneath its box, on paper as in the
 // preview: a name too long for the table's name column runs on under the next column, and
-// there the box of the X position covers it. Where the box ends the name shows again.
+// there the box of the X position covers it over the text's whole extent, its advance and the
+// font's height from ascent to descent. Where the box ends the name shows again.
+//
+// The page is rendered at 600 pixels per inch, a multiple of the printer's 300, on whose grid the
+// rows stand: so the two rows lie a whole number of pixels apart and their texts render alike.
+// Inside the extent of Chip's X position every pixel must be as light as its twin in Lid's row,
+// where the same text stands on nothing: Chip's name may show through nowhere, neither in a
+// strip at the box's end nor with its descenders below the box.
 TEST_F(PrintedPageFixture, TableTextBoxHidesANameThatRunsIntoItsColumn)
 {
     // Chip and Lid share their X position, 10; Chip's name runs far into the next column and
@@ -420,9 +497,6 @@ TEST_F(PrintedPageFixture, TableTextBoxHidesANameThatRunsIntoItsColumn)
     const std::vector<PdfPage> pages = Print(1);
     ASSERT_EQ(pages.size(), 1u);
     const PdfPage& page = pages[0];
-    const wxImage pixels = FirstPagePixels();
-    ASSERT_TRUE(pixels.IsOk());
-    ASSERT_NEAR(pixels.GetWidth(), page.width * kPixelsPerInch / 72.0, 2.0);
 
     // The rows of both: their names at the name column, the long one at the left of the page.
     const Word* lid = nullptr;
@@ -447,20 +521,32 @@ TEST_F(PrintedPageFixture, TableTextBoxHidesANameThatRunsIntoItsColumn)
     const double rowOffset = longName->yMin - lid->yMin;
     ASSERT_GT(std::fabs(rowOffset), 5.0);
 
-    // Inside the box's outline (half a point in from it) and in the rows of the glyphs.
-    const PageBox lidBox{lidX->xMin + 0.5, lidX->yMin + 0.5, lidX->xMax - 0.5, lidX->yMax - 0.5};
-    const PageBox chipBox{lidBox.xMin, lidBox.yMin + rowOffset, lidBox.xMax,
-                          lidBox.yMax + rowOffset};
-    // The same width of Chip's name right of the box, where no other box covers it.
-    const double width = lidBox.xMax - lidBox.xMin;
-    const PageBox chipTail{lidX->xMax + 1.0, chipBox.yMin, lidX->xMax + 1.0 + width, chipBox.yMax};
-    const double textInk = InkIn(pixels, lidBox);
-    const double coveredInk = InkIn(pixels, chipBox);
-    const double nameInk = InkIn(pixels, chipTail);
-    ASSERT_GT(textInk, 5.0) << "no glyphs of Lid's X position";
+    // The text's extent in Lid's row and in Chip's, as the font gives it (the word's box), less
+    // what the printer's and the rendering's rounding may take from a box that covers it: a
+    // quarter of a point on every side.
+    constexpr double kRounding = 0.25;
+    const PageBox lidExtent{lidX->xMin + kRounding, lidX->yMin + kRounding, lidX->xMax - kRounding,
+                            lidX->yMax - kRounding};
+    const PageBox chipExtent{lidExtent.xMin, lidExtent.yMin + rowOffset, lidExtent.xMax,
+                             lidExtent.yMax + rowOffset};
+    // The same width of Chip's name right of the extent, where no other box covers it.
+    const double width = lidX->xMax - lidX->xMin;
+    const PageBox chipTail{lidX->xMax + 1.0, chipExtent.yMin, lidX->xMax + 1.0 + width,
+                           chipExtent.yMax};
+
+    const PageBox part{lidX->xMin - 5.0, std::min(lidX->yMin, lidX->yMin + rowOffset) - 3.0,
+                       chipTail.xMax + 5.0, std::max(lidX->yMax, lidX->yMax + rowOffset) + 3.0};
+    const PagePixels pixels = FirstPagePixels(600, part);
+    ASSERT_TRUE(pixels.image.IsOk());
+
+    const double textInk = pixels.InkIn(lidExtent);
+    const double nameInk = pixels.InkIn(chipTail);
+    ASSERT_GT(textInk, 20.0) << "no glyphs of Lid's X position";
     ASSERT_GT(nameInk, textInk / 2) << "Chip's name does not reach past the box";
-    // Only the X position's own glyphs stand in the box: as much ink as in Lid's row.
-    EXPECT_NEAR(coveredInk, textInk, textInk / 5)
-        << "the box of Chip's X position does not hide the name beneath: ink " << coveredInk
-        << " in the box, " << textInk << " in Lid's, " << nameInk << " of the name beside it";
+    // Only the X position's own glyphs stand in the extent: nothing that Lid's row lacks.
+    const Showing showing = ShowingIn(pixels, chipExtent, -rowOffset);
+    EXPECT_EQ(showing.pixels, 0) << "Chip's name shows through the box of its X position at "
+                                 << showing.where << "; the text's extent (less the rounding) is "
+                                 << chipExtent << ". Ink " << pixels.InkIn(chipExtent) << " in it, "
+                                 << textInk << " in Lid's, " << nameInk << " of the name beside it";
 }

@@ -1,5 +1,7 @@
 // The painter's sort and the overlap check against the plain forms they replace: the bubble sort
-// over the in-front test and the test of every pair, on many random models.
+// over the in-front test and the test of every pair, both written in the test support from the
+// rule and not taken from the program, on many random models and on small lists whose order is
+// written out.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +15,10 @@
 #include "painter_order.h"
 #include "painter_reference.h"
 
+using vexal_test::Axis;
 using vexal_test::BubbleSorted;
+using vexal_test::InFrontByRule;
+using vexal_test::OverlapByRule;
 
 namespace
 {
@@ -24,13 +29,18 @@ std::vector<bool> PairwiseMarks(const TLayerList& list, bool* any)
     *any = false;
     for (int i = 0; i < list.count; ++i)
         for (int j = i + 1; j < list.count; ++j)
-            if ((list.OverlapXAt(i, j) && list.OverlapYAt(i, j) && list.OverlapZAt(i, j)) ||
-                list.items[i]->position == list.items[j]->position)
+        {
+            const TLayer* a = list.items[i];
+            const TLayer* b = list.items[j];
+            if ((OverlapByRule(a, b, Axis::X) && OverlapByRule(a, b, Axis::Y) &&
+                 OverlapByRule(a, b, Axis::Z)) ||
+                a->position == b->position)
             {
                 marks[static_cast<std::size_t>(i)] = true;
                 marks[static_cast<std::size_t>(j)] = true;
                 *any = true;
             }
+        }
     return marks;
 }
 
@@ -350,6 +360,141 @@ TEST(PainterOrder, SortByPassesEqualsTheBubbleSortOnRandomLists)
     EXPECT_GT(byPasses, 1500);
 }
 
+// The program's in-front and overlap tests answer as the rule for every ordered pair, also where
+// the bubble sort could not tell (elements that answer alike both ways), on scattered boxes,
+// stairs and boxes whose ends lie within a tolerance of each other, with numbers that are not
+// finite and tolerances of every sign.
+TEST(PainterOrder, InFrontAndOverlapAnswerAsTheRuleForEveryPair)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double tolerances[] = {0.01, 0.0, 0.25, -0.01, 1e-300, nan, inf};
+    const double odd[] = {nan, inf, -inf, -0.0};
+    RandomModels models(1618033u);
+    for (int round = 0; round < 600; ++round)
+    {
+        SCOPED_TRACE(round);
+        TModel m;
+        m.grid.tolerance = tolerances[round % 7];
+        switch (round % 3)
+        {
+        case 0:
+            models.Scatter(m, 2 + models.Pick(20));
+            break;
+        case 1:
+            models.Stairs(m, 2 + models.Pick(20));
+            break;
+        default:
+            models.Jitter(m, 2 + models.Pick(20));
+            break;
+        }
+        if (round % 5 == 4)
+        {
+            TLayer* e = m.GetElement(models.Pick(m.GetElementCount()));
+            double* fields[] = {&e->position.x,   &e->position.y,   &e->position.z,
+                                &e->dimensions.x, &e->dimensions.y, &e->dimensions.z};
+            *fields[models.Pick(6)] = odd[models.Pick(4)];
+        }
+        const TLayerList& list = m.elements;
+        for (int i = 0; i < list.count; ++i)
+            for (int j = 0; j < list.count; ++j)
+            {
+                const TLayer* a = list.items[i];
+                const TLayer* b = list.items[j];
+                ASSERT_EQ(list.InFront(a, b), InFrontByRule(a, b)) << a->name << ", " << b->name;
+                ASSERT_EQ(list.OverlapX(a, b), OverlapByRule(a, b, Axis::X));
+                ASSERT_EQ(list.OverlapY(a, b), OverlapByRule(a, b, Axis::Y));
+                ASSERT_EQ(list.OverlapZ(a, b), OverlapByRule(a, b, Axis::Z));
+            }
+    }
+}
+
+// Small lists in which a tie decides: elements 0 thick on y end at the same y without
+// overlapping there, elements 0 thick on z start at the same z without overlapping there, and the
+// in-front test then goes on to the next axis instead of answering false both ways. Each list is
+// in a strict order (every pair is told apart one way), so the bubble sort reaches it from every
+// start. Those that chain on z (no classes) are sorted by the bubble sort's passes, those in
+// layers by classes.
+TEST(PainterOrder, TiesOnZAndOnTheYEndPassToTheNextAxis)
+{
+    struct Box
+    {
+        const char* name;
+        TVector3 position, dimensions;
+    };
+    struct TieCase
+    {
+        const char* what;
+        bool byClasses;
+        std::vector<Box> boxes;
+        std::vector<std::string> order; // back to front
+    };
+    // clang-format off
+    const TieCase cases[] = {
+        // Sheets in one layer, told apart by x; t overlaps them on z and ends further out on y,
+        // u lies on top of them, overlaps t on z and lies beside it on x.
+        {"sheets on y, chained on z", false,
+         {{"s0", {0, 0, 0}, {1, 0, 1}}, {"s2", {2, 0, 0}, {1, 0, 1}}, {"s4", {4, 0, 0}, {1, 0, 1}},
+          {"t", {10, 0, 0.5}, {1, 1, 1}}, {"u", {20, 0, 1}, {1, 1, 1}}},
+         {"u", "s4", "s2", "s0", "t"}},
+        // Plates side by side on y, told apart by their ends on y, or on x, told apart by x; q
+        // overlaps them on z and ends further out on y, r overlaps q on z and lies above them.
+        {"plates on z apart on y, chained on z", false,
+         {{"p1", {0, 0, 0}, {1, 1, 0}}, {"p3", {0, 2, 0}, {1, 1, 0}}, {"p5", {0, 4, 0}, {1, 1, 0}},
+          {"q", {0, 10, -0.5}, {1, 1, 1}}, {"r", {5, 10, 0.25}, {1, 1, 1}}},
+         {"r", "p1", "p3", "p5", "q"}},
+        {"plates on z apart on x, chained on z", false,
+         {{"p0", {0, 0, 0}, {1, 1, 0}}, {"p2", {2, 0, 0}, {1, 1, 0}}, {"p4", {4, 0, 0}, {1, 1, 0}},
+          {"q", {0, 10, -0.5}, {1, 1, 1}}, {"r", {5, 10, 0.25}, {1, 1, 1}}},
+         {"r", "p4", "p2", "p0", "q"}},
+        {"sheets on y, in layers", true,
+         {{"s0", {0, 0, 0}, {1, 0, 1}}, {"s2", {2, 0, 0}, {1, 0, 1}}, {"s4", {4, 0, 0}, {1, 0, 1}},
+          {"board", {0, -5, -1}, {10, 10, 1}}, {"lid", {0, -5, 1}, {10, 10, 1}}},
+         {"lid", "s4", "s2", "s0", "board"}},
+        {"plates on z apart on y, in layers", true,
+         {{"p1", {0, 0, 0}, {1, 1, 0}}, {"p3", {0, 2, 0}, {1, 1, 0}}, {"p5", {0, 4, 0}, {1, 1, 0}},
+          {"board", {0, -5, -1}, {10, 10, 1}}, {"lid", {0, -5, 1}, {10, 10, 1}}},
+         {"lid", "p1", "p3", "p5", "board"}},
+        {"plates on z apart on x, in layers", true,
+         {{"p0", {0, 0, 0}, {1, 1, 0}}, {"p2", {2, 0, 0}, {1, 1, 0}}, {"p4", {4, 0, 0}, {1, 1, 0}},
+          {"board", {0, -5, -1}, {10, 10, 1}}, {"lid", {0, -5, 1}, {10, 10, 1}}},
+         {"lid", "p4", "p2", "p0", "board"}},
+    };
+    // clang-format on
+    for (const TieCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TModel m;
+        for (const Box& box : c.boxes)
+        {
+            TLayer* e = m.AddElement();
+            e->name = box.name;
+            e->position = box.position;
+            e->dimensions = box.dimensions;
+        }
+        TLayerList& list = m.elements;
+        const auto names = [](const std::vector<TLayer*>& order)
+        {
+            std::vector<std::string> result;
+            for (const TLayer* e : order)
+                result.push_back(e->name);
+            return result;
+        };
+        std::vector<TLayer*> start(list.items, list.items + list.count);
+        std::sort(start.begin(), start.end());
+        do
+        {
+            SCOPED_TRACE(::testing::PrintToString(names(start)));
+            std::copy(start.begin(), start.end(), list.items);
+            ASSERT_EQ(names(BubbleSorted(list)), c.order);
+            EXPECT_EQ(SortByClasses(list), c.byClasses);
+            std::copy(start.begin(), start.end(), list.items);
+            list.SortForDrawing();
+            ASSERT_EQ(names(std::vector<TLayer*>(list.items, list.items + list.count)), c.order);
+        } while (std::next_permutation(start.begin(), start.end()));
+    }
+}
+
 // Three cubes that stand in front of each other in a circle: a and b, and b and c, overlap on z
 // and are told apart by their ends on y; a and c only touch on z, and c is lower. The order the
 // bubble sort reaches depends on the order it starts from.
@@ -364,9 +509,8 @@ TEST(PainterOrder, CircleOfThreeSortsAsTheBubbleSortFromEveryStart)
     c->position.Set(0, 0, 0);
     for (TLayer* e : {a, b, c})
         e->dimensions.Set(1, 1, 1);
-    const TLayerList& list = m.elements;
-    auto strictlyInFront = [&list](TLayer* x, TLayer* y)
-    { return list.InFront(x, y) && !list.InFront(y, x); };
+    auto strictlyInFront = [](TLayer* x, TLayer* y)
+    { return InFrontByRule(x, y) && !InFrontByRule(y, x); };
     ASSERT_TRUE(strictlyInFront(a, b));
     ASSERT_TRUE(strictlyInFront(b, c));
     ASSERT_TRUE(strictlyInFront(c, a));
