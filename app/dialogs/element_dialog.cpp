@@ -38,6 +38,17 @@ bool ReadFiniteVector(wxTextCtrl* const controls[3], const wxString& row, wxWind
     return true;
 }
 
+// The first of three values that is not above 0 (also NaN), or -1.
+int FirstNotPositive(const double values[3])
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        if (!(values[i] > 0.0))
+            return i;
+    }
+    return -1;
+}
+
 void ShowVector(wxTextCtrl* const controls[3], const TVector3& v, const vxWindow* canvas)
 {
     controls[0]->SetValue(NumberText(v.x, canvas));
@@ -147,16 +158,22 @@ void TElementDlg::OnOK(wxCommandEvent& /*event*/)
         !ReadFiniteField(m_density, FieldName(material, _("Density")), this, density))
         return;
 
-    if (!(dimensions.x > 0.0 && dimensions.y > 0.0 && dimensions.z > 0.0))
+    // A value not above 0 puts the caret back into the first field of its row that holds one.
+    const double sizes[3] = {dimensions.x, dimensions.y, dimensions.z};
+    if (const int axis = FirstNotPositive(sizes); axis >= 0)
     {
         vxplatform::vxMessageBox(_("Dimensions must be > 0 !"), _("Error"),
                                  wxOK | wxICON_EXCLAMATION, this);
+        SelectRefusedField(m_dimensions[axis]);
         return;
     }
-    if (!(conductivity > 0.0 && heatCapacity > 0.0 && density > 0.0))
+    const double materialValues[3] = {conductivity, heatCapacity, density};
+    if (const int i = FirstNotPositive(materialValues); i >= 0)
     {
+        wxTextCtrl* const fields[3] = {m_conductivity, m_heatCapacity, m_density};
         vxplatform::vxMessageBox(_("Material properties must be > 0 !"), _("Error"),
                                  wxOK | wxICON_EXCLAMATION, this);
+        SelectRefusedField(fields[i]);
         return;
     }
 

@@ -22,8 +22,8 @@ public:
     void OnMaterial(wxCommandEvent& event);
     // Stores the fields into the element and ends with wxID_OK, unless a number field holds a
     // number that is not finite (beyond the range of a double, or infinity or NaN), or a
-    // dimension or a material value is not above 0: then it says so, stays open and leaves the
-    // element as it was.
+    // dimension or a material value is not above 0: then it says so, puts the caret back into
+    // the field concerned, stays open and leaves the element as it was.
     void OnOK(wxCommandEvent& event);
 
 private:

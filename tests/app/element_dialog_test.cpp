@@ -251,7 +251,7 @@ TEST_F(ElementDialog, RefusedOkStaysOpenAndCancelLeavesTheElementAsItWas)
                       FillControls(dialog, {"Other", "9", "9", "9", "9", "9", "9", "9", "9", "9",
                                             "V(9)", "4", "4", "4", "9", "9", "9"});
                       SetText(dialog, kControls[c.control], c.text);
-                      Press(dialog, wxID_OK);
+                      PressOkExpectingCaretIn(dialog, kControls[c.control]);
                       openAfterOk = dialog.IsModal();
                       Press(dialog, wxID_CANCEL);
                   }});
@@ -261,24 +261,35 @@ TEST_F(ElementDialog, RefusedOkStaysOpenAndCancelLeavesTheElementAsItWas)
         EXPECT_TRUE(Snapshot(*element) == before);
     }
 
-    // The dimension check comes first; corrected values then go through.
+    // The dimension check comes first, and the caret goes to the first field of the row that
+    // fails; corrected values then go through.
     prompts.messages.clear();
     EXPECT_EQ(Edit({[&](wxDialog& dialog)
                     {
                         SetText(dialog, "IDC_EDIT5", "0");
-                        SetText(dialog, "IDC_EDIT8", "0");
-                        Press(dialog, wxID_OK);
+                        SetText(dialog, "IDC_EDIT7", "-1");
+                        SetText(dialog, "IDC_EDIT9", "0");
+                        SetText(dialog, "IDC_EDIT10", "0");
+                        PressOkExpectingCaretIn(dialog, "IDC_EDIT5");
                         SetText(dialog, "IDC_EDIT5", "3");
-                        Press(dialog, wxID_OK);
-                        SetText(dialog, "IDC_EDIT8", "0.2");
+                        PressOkExpectingCaretIn(dialog, "IDC_EDIT7");
+                        SetText(dialog, "IDC_EDIT7", "2");
+                        PressOkExpectingCaretIn(dialog, "IDC_EDIT9");
+                        SetText(dialog, "IDC_EDIT9", "900");
+                        PressOkExpectingCaretIn(dialog, "IDC_EDIT10");
+                        SetText(dialog, "IDC_EDIT10", "2e-6");
                         Press(dialog, wxID_OK);
                     }}),
               wxID_OK);
-    ASSERT_EQ(prompts.messages.size(), 2u);
+    ASSERT_EQ(prompts.messages.size(), 4u);
     EXPECT_EQ(prompts.messages[0].message, "Dimensions must be > 0 !");
-    EXPECT_EQ(prompts.messages[1].message, "Material properties must be > 0 !");
+    EXPECT_EQ(prompts.messages[1].message, "Dimensions must be > 0 !");
+    EXPECT_EQ(prompts.messages[2].message, "Material properties must be > 0 !");
+    EXPECT_EQ(prompts.messages[3].message, "Material properties must be > 0 !");
     EXPECT_EQ(element->dimensions.x, 3.0);
-    EXPECT_EQ(element->Lth, 0.2);
+    EXPECT_EQ(element->dimensions.z, 2.0);
+    EXPECT_EQ(element->Cth, 900.0);
+    EXPECT_EQ(element->density, 2e-6);
 }
 
 // Each kind of number field: a number beyond the range of a double, or infinity or NaN, is
@@ -348,18 +359,21 @@ TEST_F(ElementDialog, NumbersThatAreNotFiniteAreRefused)
             canvas->decimalSep = t.separator;
             const Snapshot before(*element);
             prompts.messages.clear();
+            const char* message = t.refused                                       ? f.refusal
+                                  : f.notPositive != nullptr && !(t.number > 0.0) ? f.notPositive
+                                                                                  : nullptr;
             bool openAfterOk = false;
             const int result = Edit({[&](wxDialog& dialog)
                                      {
                                          SetText(dialog, f.control, t.text);
-                                         Press(dialog, wxID_OK);
+                                         if (message != nullptr)
+                                             PressOkExpectingCaretIn(dialog, f.control);
+                                         else
+                                             Press(dialog, wxID_OK);
                                          openAfterOk = dialog.IsModal();
                                          if (openAfterOk)
                                              Press(dialog, wxID_CANCEL);
                                      }});
-            const char* message = t.refused                                       ? f.refusal
-                                  : f.notPositive != nullptr && !(t.number > 0.0) ? f.notPositive
-                                                                                  : nullptr;
             if (message != nullptr)
             {
                 EXPECT_EQ(result, wxID_CANCEL);
@@ -414,7 +428,7 @@ TEST_F(ElementDialog, EveryNumberFieldRefusesANumberThatIsNotFinite)
                                      {
                                          FillControls(dialog, others);
                                          SetText(dialog, kControls[row.control], spelling);
-                                         Press(dialog, wxID_OK);
+                                         PressOkExpectingCaretIn(dialog, kControls[row.control]);
                                          openAfterOk = dialog.IsModal();
                                          kept = GetText(dialog, kControls[row.control]);
                                          Press(dialog, wxID_CANCEL);
