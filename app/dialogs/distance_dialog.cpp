@@ -72,7 +72,7 @@ void VxDistanceDlg::OnOK(wxCommandEvent& /*event*/)
         {
             vxplatform::vxMessageBox(_("Distances must be numbers !"), _("Error"),
                                      wxOK | wxICON_EXCLAMATION, this);
-            m_limit[axis]->SetFocus();
+            SelectRefusedField(m_limit[axis]);
             return;
         }
     }

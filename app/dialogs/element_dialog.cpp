@@ -1,5 +1,7 @@
 #include "element_dialog.h"
 
+#include <cmath>
+
 #include <wx/filename.h>
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
@@ -36,6 +38,22 @@ bool ReadFiniteVector(wxTextCtrl* const controls[3], const wxString& row, wxWind
             return false;
     }
     return true;
+}
+
+double Component(const TVector3& v, int axis)
+{
+    return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
+}
+
+// The first of three values that is not above 0 (also NaN), or -1.
+int FirstNotPositive(const double values[3])
+{
+    for (int i = 0; i < 3; ++i)
+    {
+        if (!(values[i] > 0.0))
+            return i;
+    }
+    return -1;
 }
 
 void ShowVector(wxTextCtrl* const controls[3], const TVector3& v, const vxWindow* canvas)
@@ -127,7 +145,8 @@ void TElementDlg::OnOK(wxCommandEvent& /*event*/)
     // Everything is read and checked first, so that a refused OK followed by Cancel leaves the
     // element as it was when the dialog opened. No number that is not finite reaches the
     // element: every number field refuses one with a message that names the field, before the
-    // dimensions and material values are checked to be above 0.
+    // dimensions and material values are checked to be above 0. Last, sums of finite numbers
+    // are checked: the end of the element and of the last copy of its array.
     const vxWindow* canvas = CanvasOf(this);
     TVector3 position;
     if (!ReadFiniteVector(m_position, _("Position"), this, position))
@@ -147,18 +166,29 @@ void TElementDlg::OnOK(wxCommandEvent& /*event*/)
         !ReadFiniteField(m_density, FieldName(material, _("Density")), this, density))
         return;
 
-    if (!(dimensions.x > 0.0 && dimensions.y > 0.0 && dimensions.z > 0.0))
+    // A value not above 0 puts the caret back into the first field of its row that holds one.
+    const double sizes[3] = {dimensions.x, dimensions.y, dimensions.z};
+    if (const int axis = FirstNotPositive(sizes); axis >= 0)
     {
         vxplatform::vxMessageBox(_("Dimensions must be > 0 !"), _("Error"),
                                  wxOK | wxICON_EXCLAMATION, this);
+        SelectRefusedField(m_dimensions[axis]);
         return;
     }
-    if (!(conductivity > 0.0 && heatCapacity > 0.0 && density > 0.0))
+    const double materialValues[3] = {conductivity, heatCapacity, density};
+    if (const int i = FirstNotPositive(materialValues); i >= 0)
     {
+        wxTextCtrl* const fields[3] = {m_conductivity, m_heatCapacity, m_density};
         vxplatform::vxMessageBox(_("Material properties must be > 0 !"), _("Error"),
                                  wxOK | wxICON_EXCLAMATION, this);
+        SelectRefusedField(fields[i]);
         return;
     }
+
+    const int counts[3] = {ParseInt(m_count[0]->GetValue()), ParseInt(m_count[1]->GetValue()),
+                           ParseInt(m_count[2]->GetValue())};
+    if (!EndsWithinRange(position, dimensions, counts, distance))
+        return;
 
     // A name or power text still as the dialog showed it keeps its bytes, so that a document
     // from a system with another encoding is not rewritten by confirming the dialog; what the
@@ -174,9 +204,49 @@ void TElementDlg::OnOK(wxCommandEvent& /*event*/)
     const wxString power = PointText(m_power->GetValue(), canvas);
     if (power != vxplatform::DisplayText(m_element->powerText))
         m_element->powerText = StoredText(power);
-    m_element->countX = ParseInt(m_count[0]->GetValue());
-    m_element->countY = ParseInt(m_count[1]->GetValue());
-    m_element->countZ = ParseInt(m_count[2]->GetValue());
+    m_element->countX = counts[0];
+    m_element->countY = counts[1];
+    m_element->countZ = counts[2];
     m_element->distance = distance;
     EndModal(wxID_OK);
+}
+
+bool TElementDlg::EndsWithinRange(const TVector3& position, const TVector3& dimensions,
+                                  const int counts[3], const TVector3& distance)
+{
+    // The model places the copies of an array at position + j * distance, j = 1 .. count - 1 on
+    // each axis, and makes none at all when a count on any axis is 0 or below. Each copy lies
+    // from its position to its position + dimension. Along an axis these numbers only grow (or
+    // only shrink) with j, so when the element and the last copy lie within the range of a
+    // double, every copy between them does.
+    const bool copies = counts[0] > 0 && counts[1] > 0 && counts[2] > 0;
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        const double start = Component(position, axis);
+        const double size = Component(dimensions, axis);
+        if (!std::isfinite(start + size))
+        {
+            vxplatform::vxMessageBox(
+                wxString::Format(_("In %s the element would end beyond the range of numbers !"),
+                                 DirectionName(axis)),
+                _("Error"), wxOK | wxICON_EXCLAMATION, this);
+            SelectRefusedField(m_position[axis]);
+            return false;
+        }
+        if (!copies || counts[axis] < 2)
+            continue;
+        // Not finite when the copy's position is not, too.
+        const double lastStart = start + (counts[axis] - 1) * Component(distance, axis);
+        if (!std::isfinite(lastStart + size))
+        {
+            vxplatform::vxMessageBox(
+                wxString::Format(
+                    _("In %s the last copy of the array would lie beyond the range of numbers !"),
+                    DirectionName(axis)),
+                _("Error"), wxOK | wxICON_EXCLAMATION, this);
+            SelectRefusedField(m_distance[axis]);
+            return false;
+        }
+    }
+    return true;
 }

@@ -5,6 +5,8 @@
 
 #include <wx/dialog.h>
 
+#include "model_types.h"
+
 class TLayer;
 class wxTextCtrl;
 
@@ -21,14 +23,21 @@ public:
     // when the name field is empty.
     void OnMaterial(wxCommandEvent& event);
     // Stores the fields into the element and ends with wxID_OK, unless a number field holds a
-    // number that is not finite (beyond the range of a double, or infinity or NaN), or a
-    // dimension or a material value is not above 0: then it says so, stays open and leaves the
-    // element as it was.
+    // number that is not finite (beyond the range of a double, or infinity or NaN), a dimension
+    // or a material value is not above 0, or the element or the last copy of its array would
+    // end beyond the range of a double: then it says so, puts the caret back into the field
+    // concerned, stays open and leaves the element as it was.
     void OnOK(wxCommandEvent& event);
 
 private:
     // The material file's path from the setting.
     wxString MaterialFilePath() const;
+    // Whether the element, and the last copy of its array, begin and end within the range of a
+    // double on every axis; if not, says so for the first axis where they do not and puts the
+    // caret into the field concerned: the position for the element itself, the distance for
+    // the last copy.
+    bool EndsWithinRange(const TVector3& position, const TVector3& dimensions, const int counts[3],
+                         const TVector3& distance);
 
     wxTextCtrl* m_name;          // IDC_EDIT1
     wxTextCtrl* m_position[3];   // IDC_EDIT2 .. IDC_EDIT4

@@ -175,13 +175,20 @@ wxString DirectionName(int axis)
     return axis == 0 ? _("X direction") : (axis == 1 ? _("Y direction") : _("Z direction"));
 }
 
+void SelectRefusedField(wxTextCtrl* control)
+{
+    control->SetFocus();
+    // Selected here, not left to the toolkit: whether a field selects its text when it takes
+    // the focus is a desktop setting.
+    control->SelectAll();
+}
+
 bool ReadFiniteField(wxTextCtrl* control, const wxString& field, wxWindow* dialog, double& value)
 {
     if (ReadFiniteNumber(control->GetValue(), CanvasOf(dialog), value))
         return true;
     vxplatform::vxMessageBox(wxString::Format(_("%s must be a finite number !"), field), _("Error"),
                              wxOK | wxICON_EXCLAMATION, dialog);
-    control->SetFocus();
-    control->SelectAll();
+    SelectRefusedField(control);
     return false;
 }

@@ -57,8 +57,11 @@ wxString FieldName(const wxString& row, const wxString& column);
 /// The dialogs' label of an axis (0 x, 1 y, 2 z): "X direction" and its kin, translated.
 wxString DirectionName(int axis);
 
+/// Puts the caret back into a field whose text was refused: the field gets the keyboard focus
+/// with its whole text selected, so that what the user types next replaces it.
+void SelectRefusedField(wxTextCtrl* control);
+
 /// Reads a control that must give a finite number, as ReadFiniteNumber reads it. A number that
 /// is not finite is refused: "%s must be a finite number !" naming the field, with the dialog
-/// as parent; the control gets the focus with its text selected, and false is returned with
-/// value unchanged.
+/// as parent; then SelectRefusedField, and false is returned with value unchanged.
 bool ReadFiniteField(wxTextCtrl* control, const wxString& field, wxWindow* dialog, double& value);

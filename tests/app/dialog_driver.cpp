@@ -1,5 +1,7 @@
 #include "dialog_driver.h"
 
+#include <dlfcn.h>
+
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
@@ -80,6 +82,46 @@ void Click(wxWindow* control, wxEventType type, int id)
     click.SetEventObject(control);
     control->GetEventHandler()->ProcessEvent(click);
 }
+
+// GTK's setting "gtk-entry-select-on-focus" off for as long as the object lives, then as it
+// was. The calls are looked up in the running process: the library has GTK loaded, and the
+// build has no GTK headers.
+class EntrySelectOnFocusOff
+{
+public:
+    EntrySelectOnFocusOff()
+    {
+        using GetDefault = void* (*)();
+        auto getDefault =
+            reinterpret_cast<GetDefault>(::dlsym(RTLD_DEFAULT, "gtk_settings_get_default"));
+        m_get = reinterpret_cast<Property>(::dlsym(RTLD_DEFAULT, "g_object_get"));
+        m_set = reinterpret_cast<Property>(::dlsym(RTLD_DEFAULT, "g_object_set"));
+        m_settings = getDefault != nullptr ? getDefault() : nullptr;
+        if (m_settings == nullptr || m_get == nullptr || m_set == nullptr)
+        {
+            ADD_FAILURE() << "GTK's settings not found";
+            m_settings = nullptr;
+            return;
+        }
+        m_get(m_settings, kName, &m_was, static_cast<void*>(nullptr));
+        m_set(m_settings, kName, 0, static_cast<void*>(nullptr));
+    }
+    ~EntrySelectOnFocusOff()
+    {
+        if (m_settings != nullptr)
+            m_set(m_settings, kName, m_was, static_cast<void*>(nullptr));
+    }
+    EntrySelectOnFocusOff(const EntrySelectOnFocusOff&) = delete;
+    EntrySelectOnFocusOff& operator=(const EntrySelectOnFocusOff&) = delete;
+
+private:
+    using Property = void (*)(void*, const char*, ...);
+    static constexpr const char* kName = "gtk-entry-select-on-focus";
+    void* m_settings = nullptr;
+    Property m_get = nullptr;
+    Property m_set = nullptr;
+    int m_was = 1; // a gboolean
+};
 } // namespace
 
 void SetText(wxDialog& dialog, const char* name, const wxString& text)
@@ -151,6 +193,30 @@ void ExpectRefusal(const ScriptedPrompter& prompts, const wxString& message)
     EXPECT_EQ(shown.caption, "Error");
     EXPECT_EQ(shown.style, wxOK | wxICON_EXCLAMATION);
     EXPECT_NE(shown.parent, nullptr);
+}
+
+void PressOkExpectingCaretIn(wxDialog& dialog, const char* name)
+{
+    wxTextCtrl* field = TextOf(dialog, name);
+    wxWindow* ok = dialog.FindWindow(wxID_OK);
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(ok, nullptr);
+    const EntrySelectOnFocusOff selectOnFocusOff;
+    field->SetFocus();
+    field->SetInsertionPointEnd();
+    // The focus as the library reports it right after SetFocus, which does not wait for the
+    // window system: no event is let in between, so the test does not depend on timing.
+    ok->SetFocus();
+    ASSERT_EQ(wxWindow::FindFocus(), ok);
+    Click(ok, wxEVT_BUTTON, wxID_OK);
+
+    EXPECT_TRUE(dialog.IsModal()) << "OK was not refused";
+    EXPECT_EQ(wxWindow::FindFocus(), field) << name << " has not got the focus back";
+    long from = -1;
+    long to = -1;
+    field->GetSelection(&from, &to);
+    EXPECT_EQ(from, 0) << name;
+    EXPECT_EQ(to, field->GetLastPosition()) << name << " \"" << field->GetValue() << "\"";
 }
 
 std::vector<wxString> Entries(wxDialog& dialog)

@@ -71,6 +71,14 @@ extern const char* const kNotFiniteTexts[5];
 // "Error", an OK button with an exclamation mark, over a window.
 void ExpectRefusal(const ScriptedPrompter& prompts, const wxString& message);
 
+// Presses OK as a click on it does, the button taking the keyboard focus from the field `name`,
+// whose caret is at the end of its text with nothing selected; then checks that the dialog put
+// the caret back into that field as a refusal of its text must: the field has the keyboard
+// focus and its whole text is selected, so that what the user types next replaces it. GTK's
+// own selection of a field's text when it takes the focus is a desktop setting and is off
+// meanwhile, so only what the dialog selects counts.
+void PressOkExpectingCaretIn(wxDialog& dialog, const char* name);
+
 // A model canvas in a frame of its own, with the resources loaded, for dialogs whose parent is
 // the canvas. The frame goes with the object.
 class TestCanvas

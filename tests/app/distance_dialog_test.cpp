@@ -23,8 +23,10 @@ struct DistanceDialog : testing::Test
     void TearDown() override { VxDistanceDlg::limits = TVector3(0.1, 0.1, 0.1); }
 
     // Opens the dialog, notes the limits it shows, types the given ones (empty: as shown) and
-    // presses OK; the scripted answers reply to the questions.
-    int Search(std::deque<int> answers, const std::array<wxString, 3>& typed = {})
+    // presses OK; the scripted answers reply to the questions. With refusedAxis, OK must be
+    // refused with the caret back in that axis's field.
+    int Search(std::deque<int> answers, const std::array<wxString, 3>& typed = {},
+               int refusedAxis = -1)
     {
         prompts.messages.clear();
         prompts.messageAnswers = std::move(answers);
@@ -40,7 +42,10 @@ struct DistanceDialog : testing::Test
                     if (!typed[i].empty())
                         SetText(dialog, names[i], typed[i]);
                 }
-                Press(dialog, wxID_OK);
+                if (refusedAxis >= 0)
+                    PressOkExpectingCaretIn(dialog, names[refusedAxis]);
+                else
+                    Press(dialog, wxID_OK);
                 if (dialog.IsModal())
                 {
                     stayedOpen = true;
@@ -179,7 +184,7 @@ TEST_F(DistanceDialog, LimitsAreKeptWithTheUsersSeparator)
 }
 
 // Each of the three limits, with a text that holds no number or one that is not finite: the
-// dialog stays open and keeps all three limits as they were.
+// dialog stays open with the caret back in that field and keeps all three limits as they were.
 TEST_F(DistanceDialog, ALimitWithoutAFiniteNumberIsRefused)
 {
     Add("A", {0, 0, 0}, {10, 10, 10});
@@ -194,7 +199,7 @@ TEST_F(DistanceDialog, ALimitWithoutAFiniteNumberIsRefused)
             stayedOpen = false;
             std::array<wxString, 3> typed = {"0.5", "0.5", "0.5"};
             typed[axis] = text[0] ? text : " ";
-            EXPECT_EQ(Search({}, typed), wxID_CANCEL);
+            EXPECT_EQ(Search({}, typed, axis), wxID_CANCEL);
             EXPECT_TRUE(stayedOpen);
             ASSERT_EQ(prompts.messages.size(), 1u);
             EXPECT_EQ(prompts.messages[0].message, "Distances must be numbers !");

@@ -251,7 +251,7 @@ TEST_F(ElementDialog, RefusedOkStaysOpenAndCancelLeavesTheElementAsItWas)
                       FillControls(dialog, {"Other", "9", "9", "9", "9", "9", "9", "9", "9", "9",
                                             "V(9)", "4", "4", "4", "9", "9", "9"});
                       SetText(dialog, kControls[c.control], c.text);
-                      Press(dialog, wxID_OK);
+                      PressOkExpectingCaretIn(dialog, kControls[c.control]);
                       openAfterOk = dialog.IsModal();
                       Press(dialog, wxID_CANCEL);
                   }});
@@ -261,24 +261,35 @@ TEST_F(ElementDialog, RefusedOkStaysOpenAndCancelLeavesTheElementAsItWas)
         EXPECT_TRUE(Snapshot(*element) == before);
     }
 
-    // The dimension check comes first; corrected values then go through.
+    // The dimension check comes first, and the caret goes to the first field of the row that
+    // fails; corrected values then go through.
     prompts.messages.clear();
     EXPECT_EQ(Edit({[&](wxDialog& dialog)
                     {
                         SetText(dialog, "IDC_EDIT5", "0");
-                        SetText(dialog, "IDC_EDIT8", "0");
-                        Press(dialog, wxID_OK);
+                        SetText(dialog, "IDC_EDIT7", "-1");
+                        SetText(dialog, "IDC_EDIT9", "0");
+                        SetText(dialog, "IDC_EDIT10", "0");
+                        PressOkExpectingCaretIn(dialog, "IDC_EDIT5");
                         SetText(dialog, "IDC_EDIT5", "3");
-                        Press(dialog, wxID_OK);
-                        SetText(dialog, "IDC_EDIT8", "0.2");
+                        PressOkExpectingCaretIn(dialog, "IDC_EDIT7");
+                        SetText(dialog, "IDC_EDIT7", "2");
+                        PressOkExpectingCaretIn(dialog, "IDC_EDIT9");
+                        SetText(dialog, "IDC_EDIT9", "900");
+                        PressOkExpectingCaretIn(dialog, "IDC_EDIT10");
+                        SetText(dialog, "IDC_EDIT10", "2e-6");
                         Press(dialog, wxID_OK);
                     }}),
               wxID_OK);
-    ASSERT_EQ(prompts.messages.size(), 2u);
+    ASSERT_EQ(prompts.messages.size(), 4u);
     EXPECT_EQ(prompts.messages[0].message, "Dimensions must be > 0 !");
-    EXPECT_EQ(prompts.messages[1].message, "Material properties must be > 0 !");
+    EXPECT_EQ(prompts.messages[1].message, "Dimensions must be > 0 !");
+    EXPECT_EQ(prompts.messages[2].message, "Material properties must be > 0 !");
+    EXPECT_EQ(prompts.messages[3].message, "Material properties must be > 0 !");
     EXPECT_EQ(element->dimensions.x, 3.0);
-    EXPECT_EQ(element->Lth, 0.2);
+    EXPECT_EQ(element->dimensions.z, 2.0);
+    EXPECT_EQ(element->Cth, 900.0);
+    EXPECT_EQ(element->density, 2e-6);
 }
 
 // Each kind of number field: a number beyond the range of a double, or infinity or NaN, is
@@ -304,8 +315,9 @@ TEST_F(ElementDialog, NumbersThatAreNotFiniteAreRefused)
          "Dimensions (Y direction) must be a finite number !", "Dimensions must be > 0 !"},
         {"material",  "IDC_EDIT9", &TLayer::Cth, nullptr, nullptr,
          "Material (spec. Cth) must be a finite number !", "Material properties must be > 0 !"},
-        {"distance",  "ID_DISTZ",  nullptr, &TLayer::distance, &TVector3::z,
-         "Distance (Z direction) must be a finite number !", nullptr},
+        // On Y the element has no copies, whose end would lie beyond the range of numbers.
+        {"distance",  "ID_DISTY",  nullptr, &TLayer::distance, &TVector3::y,
+         "Distance (Y direction) must be a finite number !", nullptr},
     };
     struct Text
     {
@@ -348,18 +360,21 @@ TEST_F(ElementDialog, NumbersThatAreNotFiniteAreRefused)
             canvas->decimalSep = t.separator;
             const Snapshot before(*element);
             prompts.messages.clear();
+            const char* message = t.refused                                       ? f.refusal
+                                  : f.notPositive != nullptr && !(t.number > 0.0) ? f.notPositive
+                                                                                  : nullptr;
             bool openAfterOk = false;
             const int result = Edit({[&](wxDialog& dialog)
                                      {
                                          SetText(dialog, f.control, t.text);
-                                         Press(dialog, wxID_OK);
+                                         if (message != nullptr)
+                                             PressOkExpectingCaretIn(dialog, f.control);
+                                         else
+                                             Press(dialog, wxID_OK);
                                          openAfterOk = dialog.IsModal();
                                          if (openAfterOk)
                                              Press(dialog, wxID_CANCEL);
                                      }});
-            const char* message = t.refused                                       ? f.refusal
-                                  : f.notPositive != nullptr && !(t.number > 0.0) ? f.notPositive
-                                                                                  : nullptr;
             if (message != nullptr)
             {
                 EXPECT_EQ(result, wxID_CANCEL);
@@ -414,7 +429,7 @@ TEST_F(ElementDialog, EveryNumberFieldRefusesANumberThatIsNotFinite)
                                      {
                                          FillControls(dialog, others);
                                          SetText(dialog, kControls[row.control], spelling);
-                                         Press(dialog, wxID_OK);
+                                         PressOkExpectingCaretIn(dialog, kControls[row.control]);
                                          openAfterOk = dialog.IsModal();
                                          kept = GetText(dialog, kControls[row.control]);
                                          Press(dialog, wxID_CANCEL);
@@ -442,6 +457,130 @@ TEST_F(ElementDialog, EveryNumberFieldRefusesANumberThatIsNotFinite)
     EXPECT_EQ(element->countX, 0);
     EXPECT_EQ(element->countY, 0);
     EXPECT_EQ(element->countZ, 0);
+}
+
+// Every field a finite number, but the element, or the last copy of its array, would end
+// beyond the range of a double: refused with a message naming the axis, the caret in the field
+// that places that end (the position for the element, the distance for the last copy), nothing
+// stored. The copies lie where the model puts them, at position + (count - 1) * distance, and
+// exist only when every count is above 0. 1.7976931348623157e308 is the largest double; adding
+// 9e291 to it rounds back to it, adding 1e292 overflows.
+TEST_F(ElementDialog, AnElementEndingBeyondTheRangeOfNumbersIsRefused)
+{
+    struct Case
+    {
+        const char* label;
+        std::vector<std::pair<const char*, const char*>> typed; // control, text
+        const char* message;                                    // null: accepted
+        const char* caret;
+    };
+    const char* const kEndX = "In X direction the element would end beyond the range of numbers !";
+    const char* const kEndY = "In Y direction the element would end beyond the range of numbers !";
+    const char* const kEndZ = "In Z direction the element would end beyond the range of numbers !";
+    const char* const kCopyX =
+        "In X direction the last copy of the array would lie beyond the range of numbers !";
+    const char* const kCopyY =
+        "In Y direction the last copy of the array would lie beyond the range of numbers !";
+    const char* const kCopyZ =
+        "In Z direction the last copy of the array would lie beyond the range of numbers !";
+    // clang-format off
+    const Case cases[] = {
+        {"X end",        {{"IDC_EDIT2", "1.5e308"}, {"IDC_EDIT5", "1e308"}}, kEndX, "IDC_EDIT2"},
+        {"Y end",        {{"IDC_EDIT3", "1e308"}, {"IDC_EDIT6", "1e308"}}, kEndY, "IDC_EDIT3"},
+        {"Z end just beyond",
+                         {{"IDC_EDIT4", "1.7976931348623157e308"}, {"IDC_EDIT7", "1e292"}},
+                                                                           kEndZ, "IDC_EDIT4"},
+        {"Z end at the edge",
+                         {{"IDC_EDIT4", "1.7976931348623157e308"}, {"IDC_EDIT7", "9e291"}},
+                                                                           nullptr, nullptr},
+        {"negative position ends within the range",
+                         {{"IDC_EDIT2", "-1.7e308"}, {"IDC_EDIT5", "1e308"}}, nullptr, nullptr},
+        // The last copy begins beyond the range.
+        {"X last copy",  {{"IDC_EDIT2", "1.5e308"}, {"ID_DISTX", "1e308"}, {"ID_ANZX", "2"}},
+                                                                           kCopyX, "ID_DISTX"},
+        // It begins within the range, at 1.6e308, and ends beyond it.
+        {"Y last copy end",
+                         {{"IDC_EDIT6", "2e307"}, {"ID_DISTY", "8e307"}, {"ID_ANZY", "3"}},
+                                                                           kCopyY, "ID_DISTY"},
+        {"Y last copy at the edge",
+                         {{"IDC_EDIT6", "1e307"}, {"ID_DISTY", "8e307"}, {"ID_ANZY", "3"}},
+                                                                           nullptr, nullptr},
+        {"Z last copy below the range",
+                         {{"IDC_EDIT4", "-1.5e308"}, {"ID_DISTZ", "-1e308"}, {"ID_ANZZ", "2"}},
+                                                                           kCopyZ, "ID_DISTZ"},
+        {"Z last copy just within it below",
+                         {{"IDC_EDIT4", "-1e308"}, {"ID_DISTZ", "-7e307"}, {"ID_ANZZ", "2"}},
+                                                                           nullptr, nullptr},
+        // 199999 small steps.
+        {"X long array", {{"ID_DISTX", "1e303"}, {"ID_ANZX", "200000"}},  kCopyX, "ID_DISTX"},
+        // A count of 0 on any axis makes no copy on any axis.
+        {"no copies",    {{"IDC_EDIT2", "1.5e308"}, {"ID_DISTX", "1e308"}, {"ID_ANZX", "2"},
+                          {"ID_ANZY", "0"}},                               nullptr, nullptr},
+        // A count of 1 makes no copy on its axis.
+        {"one on the axis",
+                         {{"IDC_EDIT2", "1.5e308"}, {"ID_DISTX", "1e308"}},  nullptr, nullptr},
+        // The first axis that fails is named.
+        {"Y before Z",   {{"IDC_EDIT6", "2e307"}, {"ID_DISTY", "8e307"}, {"ID_ANZY", "3"},
+                          {"IDC_EDIT4", "1e308"}, {"IDC_EDIT7", "1e308"}},  kCopyY, "ID_DISTY"},
+        {"element before its copies",
+                         {{"IDC_EDIT3", "1e308"}, {"IDC_EDIT6", "1e308"}, {"ID_DISTY", "1e308"},
+                          {"ID_ANZY", "2"}},                               kEndY, "IDC_EDIT3"},
+        // The checks of every single field come first.
+        {"after the dimension check",
+                         {{"IDC_EDIT3", "1e308"}, {"IDC_EDIT6", "1e308"}, {"IDC_EDIT5", "0"}},
+                                                   "Dimensions must be > 0 !", "IDC_EDIT5"},
+        {"after the material check",
+                         {{"IDC_EDIT3", "1e308"}, {"IDC_EDIT6", "1e308"}, {"IDC_EDIT8", "0"}},
+                                          "Material properties must be > 0 !", "IDC_EDIT8"},
+    };
+    // clang-format on
+    // One element, no array, within the range everywhere; each case changes some of it.
+    const Texts plain = {"Far",  "0", "0", "0", "1", "1", "1", "0.39", "385",
+                         "9e-6", "1", "1", "1", "1", "0", "0", "0"};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.label);
+        prompts.messages.clear();
+        const Snapshot before(*element);
+        bool openAfterOk = false;
+        const int result = Edit({[&](wxDialog& dialog)
+                                 {
+                                     FillControls(dialog, plain);
+                                     for (const auto& [control, text] : c.typed)
+                                         SetText(dialog, control, text);
+                                     if (c.message == nullptr)
+                                     {
+                                         Press(dialog, wxID_OK);
+                                         return;
+                                     }
+                                     PressOkExpectingCaretIn(dialog, c.caret);
+                                     openAfterOk = dialog.IsModal();
+                                     Press(dialog, wxID_CANCEL);
+                                 }});
+        if (c.message != nullptr)
+        {
+            EXPECT_EQ(result, wxID_CANCEL);
+            EXPECT_TRUE(openAfterOk);
+            ExpectRefusal(prompts, c.message);
+            EXPECT_TRUE(Snapshot(*element) == before);
+            continue;
+        }
+        EXPECT_EQ(result, wxID_OK);
+        EXPECT_TRUE(prompts.messages.empty());
+        EXPECT_EQ(element->name, "Far");
+        // Every copy the model makes lies within the range.
+        canvas->model.elements.ExpandArrays();
+        for (int i = 0; i < canvas->model.GetElementCount(); ++i)
+        {
+            const TLayer* e = canvas->model.GetElement(i);
+            EXPECT_TRUE(std::isfinite(e->position.x + e->dimensions.x));
+            EXPECT_TRUE(std::isfinite(e->position.y + e->dimensions.y));
+            EXPECT_TRUE(std::isfinite(e->position.z + e->dimensions.z));
+            EXPECT_TRUE(std::isfinite(e->position.x) && std::isfinite(e->position.y) &&
+                        std::isfinite(e->position.z));
+        }
+        canvas->model.elements.RemoveCopies();
+    }
 }
 
 TEST_F(ElementDialog, TextBeyondAsciiSurvivesControlsElementAndDocument)

@@ -228,7 +228,10 @@ TEST_F(ParametersFixture, NumbersThatAreNotFiniteAreRefused)
                     Text(d, f.control)->ChangeValue(t.text);
                     // Another field changed too: nothing of a refused OK is taken.
                     Text(d, "IDS_XELEM")->ChangeValue("5");
-                    Press(d, wxID_OK);
+                    if (t.refused)
+                        PressOkExpectingCaretIn(d, f.control);
+                    else
+                        Press(d, wxID_OK);
                     openAfterOk = d.IsModal();
                     if (openAfterOk)
                         Press(d, wxID_CANCEL);
@@ -265,7 +268,7 @@ TEST_F(ParametersFixture, ARefusedAmbientTemperatureCanBeCorrected)
         [&](wxDialog& d)
         {
             Text(d, "IDS_AMBTEMP")->ChangeValue("1e400");
-            Press(d, wxID_OK);
+            PressOkExpectingCaretIn(d, "IDS_AMBTEMP");
             EXPECT_TRUE(d.IsModal());
             EXPECT_EQ(Text(d, "IDS_AMBTEMP")->GetValue(), "1e400");
             Text(d, "IDS_AMBTEMP")->ChangeValue("40");
@@ -312,7 +315,7 @@ TEST_F(ParametersFixture, EveryNumberFieldRefusesANumberThatIsNotFinite)
                     for (size_t i = 0; i < std::size(kControls); ++i)
                         Text(d, kControls[i])->ChangeValue(others[i]);
                     Text(d, row.control)->ChangeValue(spelling);
-                    Press(d, wxID_OK);
+                    PressOkExpectingCaretIn(d, row.control);
                     openAfterOk = d.IsModal();
                     kept = Text(d, row.control)->GetValue();
                     Press(d, wxID_CANCEL);
