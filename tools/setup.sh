@@ -20,13 +20,14 @@ esac
 #
 # Which sources are enabled, how their files are read and whose repository each one is, is apt's
 # knowledge, so the step asks apt (apt-get indextargets after an update) instead of reading the
-# files itself. Where apt knows Debian's backports for bookworm already, nothing is added.
-# Otherwise the entry of Debian's own archive for bookworm (Origin "Debian", not a vendor's
-# repository whose suite is also called bookworm) is copied, all of its options kept and only its
-# suite changed, into one new file in the folder apt reads source parts from. The machine's own
-# files are never edited. The new file stays only when apt then updates without an error and
-# offers ngspice 46 or later from the backports; otherwise, and when the step is interrupted, it
-# is removed again, so apt works as before and a second run starts clean.
+# files itself. Where apt knows Debian's backports for bookworm already, nothing is added (a second
+# entry for the suite with another keyring would make apt refuse to work). Otherwise the entry of
+# Debian's own archive for bookworm (Origin "Debian", not a vendor's repository whose suite is also
+# called bookworm) is copied, all of its options kept and only its suite changed, into one new file
+# in the folder apt reads source parts from. The machine's own files are never edited. The new file
+# stays only when apt then updates without an error and offers ngspice 46 or later from the
+# backports; otherwise, and when the step is interrupted, it is removed again, so apt works as
+# before and a second run starts clean.
 
 # The entries apt reads binary packages from, one line each as apt knows them after an update:
 # origin, codename, repository URI, suite as the entry names it, and "file:number" of the entry
@@ -90,7 +91,8 @@ backports_entry() {
 # from an entry of Debian's backports.
 ngspice_from_backports() {
     local candidate
-    candidate=$(apt-cache policy -o APT::Default-Release=bookworm-backports ngspice |
+    # The field names of policy's output are translated; LC_ALL=C keeps "Candidate:".
+    candidate=$(LC_ALL=C apt-cache policy -o APT::Default-Release=bookworm-backports ngspice |
         awk '$1 == "Candidate:" { print $2 }')
     [ -n "$candidate" ] && [ "$candidate" != "(none)" ] || return 1
     dpkg --compare-versions "$candidate" ge 46 || return 1
@@ -133,21 +135,24 @@ offer_ngspice_from_backports() {
     # apt knows each repository's origin and codename from its Release file: update first.
     if ! output=$(apt-get update -qq 2>&1); then
         printf '%s\n' "$output" >&2
-        echo "apt-get update fails before the set-up has changed anything (apt's message above)." >&2
-        echo "Repair the sources it names, then run the set-up again." >&2
+        {
+            echo "apt-get update fails before the set-up has changed anything (apt's message above)."
+            echo "Repair the sources it names, then run the set-up again."
+        } >&2
         exit 1
     fi
 
-    if ! apt_entries | awk -F'\t' '$1 == "Debian Backports" && $2 == "bookworm-backports" { found = 1 }
-                                   END { exit !found }'; then
+    if ! apt_entries | awk -F'\t' '
+            $1 == "Debian Backports" && $2 == "bookworm-backports" { found = 1 }
+            END { exit !found }'; then
         entry=$(apt_entries | awk -F'\t' '
             $1 == "Debian" && $2 == "bookworm" && !chosen { print $3 "\t" $5; chosen = 1 }')
         if [ -z "$entry" ]; then
             {
                 echo "apt knows no source for Debian's own archive of bookworm (a Release file of"
-                echo "Origin \"Debian\" and Codename \"bookworm\"; another vendor's repository whose suite is"
-                echo "called bookworm does not count). ngspice 46 comes from the suite bookworm-backports"
-                echo "of Debian's archive. Add a source for it, for example a file"
+                echo "Origin \"Debian\" and Codename \"bookworm\"; another vendor's repository whose"
+                echo "suite is called bookworm does not count). ngspice 46 comes from the suite"
+                echo "bookworm-backports of Debian's archive. Add a source for it, for example a file"
                 echo "${parts}debian-backports.sources holding"
                 echo "    Types: deb"
                 echo "    URIs: <the Debian archive or your mirror of it>"
@@ -168,12 +173,19 @@ offer_ngspice_from_backports() {
         if ! stanza=$(backports_entry "$file" "${entry##*:}") ||
             ! printf '%s\n' "$stanza" | awk -v uri="${entry%%$'\t'*}" '
                 BEGIN { sub(/\/+$/, "", uri) }
-                { for (i = 1; i <= NF; i++) { word = $i; sub(/\/+$/, "", word); if (word == uri) found = 1 } }
+                {
+                    for (i = 1; i <= NF; i++) {
+                        word = $i
+                        sub(/\/+$/, "", word)
+                        if (word == uri) found = 1
+                    }
+                }
                 END { exit !found }'; then
             {
-                echo "The source entry ${entry#*$'\t'} of Debian's bookworm could not be read to copy it"
-                echo "for bookworm-backports. Add a source for the suite bookworm-backports on the same"
-                echo "archive (${entry%%$'\t'*}) with the same options, and run the set-up again."
+                echo "The source entry ${entry#*$'\t'} of Debian's bookworm could not be read to"
+                echo "copy it for bookworm-backports. Add a source for the suite bookworm-backports"
+                echo "on the same archive (${entry%%$'\t'*}) with the same options, and run the"
+                echo "set-up again."
             } >&2
             exit 1
         fi
@@ -198,8 +210,9 @@ offer_ngspice_from_backports() {
                 printf '%s\n' "$output"
                 echo "apt-get update fails with the source the set-up added (apt's message above):"
                 printf '%s\n' "$stanza" | sed 's/^/    /'
-                echo "The file is removed again; apt's sources are as they were. Add a source for"
-                echo "Debian's suite bookworm-backports that apt can use, then run the set-up again."
+                echo "The file is removed again; apt's sources are as they were. Add a source"
+                echo "for Debian's suite bookworm-backports that apt can use, then run the set-up"
+                echo "again."
             } >&2
             exit 1
         fi
@@ -215,7 +228,10 @@ offer_ngspice_from_backports() {
             remove_backports_file
             apt-get update -qq >/dev/null 2>&1 || true
         fi
-        echo "Add a source for Debian's suite bookworm-backports that offers it, then run the set-up again." >&2
+        {
+            echo "Add a source for Debian's suite bookworm-backports that offers it, then run the"
+            echo "set-up again."
+        } >&2
         exit 1
     fi
     # apt has taken the file: it stays.
@@ -253,7 +269,8 @@ if [ "$(id -u)" -ne 0 ] && { [ ${#missing[@]} -gt 0 ] || [ $need_ngspice = yes ]
     {
         echo "The set-up must install what is missing, which needs root:"
         [ ${#missing[@]} -eq 0 ] || echo "    packages: ${missing[*]}"
-        [ $need_ngspice = no ] || echo "    ngspice 46 or later from Debian's bookworm-backports${ngspice_version:+ (installed: $ngspice_version)}"
+        [ $need_ngspice = no ] || echo "    ngspice 46 or later from Debian's bookworm-backports" \
+            "${ngspice_version:+(installed: $ngspice_version)}"
         echo "Run it as root (sudo bash tools/setup.sh $mode), or have these installed first."
     } >&2
     exit 1
