@@ -2,14 +2,247 @@
 # Installs what Vexal needs on Debian 12 (as root), builds it, then starts it or runs every test.
 #   tools/setup.sh run [document.vxl]   build and start Vexal
 #   tools/setup.sh test                 build and run the whole test suite
+#   tools/setup.sh backports            only the apt step for ngspice below: make apt offer
+#                                       ngspice 46 or later from bookworm-backports, install
+#                                       nothing (the tests run it against apt sandboxes)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 mode=${1:-}
 case "$mode" in
-    run|test) shift ;;
-    *) echo "usage: $0 run [document] | test" >&2; exit 2 ;;
+    run|test|backports) shift ;;
+    *) echo "usage: $0 run [document] | test | backports" >&2; exit 2 ;;
 esac
+
+# The simulator: ngspice 46 or later from Debian's bookworm-backports suite. Its build has the KLU
+# sparse solver, which the default options line names; bookworm's own ngspice 39 lacks it and is
+# many times slower on fine grids.
+#
+# Which sources are enabled, how their files are read and whose repository each one is, is apt's
+# knowledge, so the step asks apt (apt-get indextargets after an update) instead of reading the
+# files itself. Where apt knows Debian's backports for bookworm already, nothing is added (a second
+# entry for the suite with another keyring would make apt refuse to work). Otherwise the entry of
+# Debian's own archive for bookworm (Origin "Debian", not a vendor's repository whose suite is also
+# called bookworm) is copied, all of its options kept and only its suite changed, into one new file
+# in the folder apt reads source parts from. The machine's own files are never edited. The new file
+# stays only when apt then updates without an error and offers ngspice 46 or later from the
+# backports; otherwise, and when the step is interrupted, it is removed again, so apt works as
+# before and a second run starts clean.
+
+# The entries apt reads binary packages from, one line each as apt knows them after an update:
+# origin, codename, repository URI, suite as the entry names it, and "file:number" of the entry
+# (the number counts lines of a one-line file and stanzas of a .sources file), separated by tabs.
+apt_entries() {
+    apt-get indextargets 'Identifier: Packages' \
+        --format $'$(ORIGIN)\t$(CODENAME)\t$(REPO_URI)\t$(RELEASE)\t$(SOURCESENTRY)' |
+        awk '!seen[$0]++'
+}
+
+# Prints the source entry on line or stanza NUMBER of FILE as it stands, only its suite changed to
+# bookworm-backports. A .sources file is read as apt reads it: a stanza ends at an empty line,
+# comment lines belong to no stanza, and a paragraph of comments only is no stanza; the Suites
+# field is replaced together with its continuation lines. Any other file holds one-line entries
+# ("deb [options] URI suite component..."), whose suite is the word after the URI. CR LF line
+# ends are read as LF.
+backports_entry() {
+    local file=$1 number=$2
+    case "$file" in
+        *.sources)
+            awk -v want="$number" '
+                { sub(/\r$/, "") }
+                /^#/ { next }
+                $0 == "" { inside = 0; next }
+                !inside { inside = 1; stanza++ }
+                stanza != want { next }
+                /^[^ \t]/ { suites = tolower($0) ~ /^suites[ \t]*:/ }
+                suites {
+                    if (!replaced) print "Suites: bookworm-backports"
+                    replaced = 1
+                    next
+                }
+                { print }
+                END { exit !replaced }
+            ' "$file"
+            ;;
+        *)
+            awk -v want="$number" '
+                NR == want {
+                    sub(/\r$/, "")
+                    sub(/#.*/, "")
+                    $0 = $0
+                    i = 2
+                    if (substr($i, 1, 1) == "[") {
+                        while (i < NF && $i !~ /\]$/) i++
+                        i++
+                    }
+                    if (i + 1 > NF) exit 1
+                    $(i + 1) = "bookworm-backports"
+                    print
+                    replaced = 1
+                    exit
+                }
+                END { exit !replaced }
+            ' "$file"
+            ;;
+    esac
+}
+
+# Whether apt, preferring bookworm-backports as the install below does, takes ngspice 46 or later
+# from an entry of Debian's backports.
+ngspice_from_backports() {
+    local candidate
+    # The field names of policy's output are translated; LC_ALL=C keeps "Candidate:".
+    candidate=$(LC_ALL=C apt-cache policy -o APT::Default-Release=bookworm-backports ngspice |
+        awk '$1 == "Candidate:" { print $2 }')
+    [ -n "$candidate" ] && [ "$candidate" != "(none)" ] || return 1
+    dpkg --compare-versions "$candidate" ge 46 || return 1
+    # madison names where each version comes from as "URI suite/component ...".
+    local backports
+    backports=$(apt_entries | awk -F'\t' '
+        $1 == "Debian Backports" && $2 == "bookworm-backports" {
+            uri = $3
+            sub(/\/+$/, "", uri)
+            print uri " " $4 "/"
+        }')
+    apt-cache madison ngspice | BACKPORTS=$backports VERSION=$candidate awk -F'[|]' '
+        {
+            version = $2
+            gsub(/[ \t]/, "", version)
+            place = $3
+            sub(/^[ \t]+/, "", place)
+            n = split(ENVIRON["BACKPORTS"], sources, "\n")
+            for (i = 1; i <= n; i++)
+                if (version == ENVIRON["VERSION"] && sources[i] != "" &&
+                    index(place, sources[i]) == 1)
+                    found = 1
+        }
+        END { exit !found }'
+}
+
+# The file this run has written and not yet seen taken by apt; removed on every way out.
+backports_file=
+remove_backports_file() {
+    if [ -n "$backports_file" ]; then
+        rm -f -- "$backports_file"
+        backports_file=
+    fi
+}
+
+offer_ngspice_from_backports() {
+    local parts output entry file target stanza extension
+    export DEBIAN_FRONTEND=noninteractive
+    eval "$(apt-config shell parts Dir::Etc::sourceparts/d)"
+    # apt knows each repository's origin and codename from its Release file: update first.
+    if ! output=$(apt-get update -qq 2>&1); then
+        printf '%s\n' "$output" >&2
+        {
+            echo "apt-get update fails before the set-up has changed anything (apt's message above)."
+            echo "Repair the sources it names, then run the set-up again."
+        } >&2
+        exit 1
+    fi
+
+    if ! apt_entries | awk -F'\t' '
+            $1 == "Debian Backports" && $2 == "bookworm-backports" { found = 1 }
+            END { exit !found }'; then
+        entry=$(apt_entries | awk -F'\t' '
+            $1 == "Debian" && $2 == "bookworm" && !chosen { print $3 "\t" $5; chosen = 1 }')
+        if [ -z "$entry" ]; then
+            {
+                echo "apt knows no source for Debian's own archive of bookworm (a Release file of"
+                echo "Origin \"Debian\" and Codename \"bookworm\"; another vendor's repository whose"
+                echo "suite is called bookworm does not count). ngspice 46 comes from the suite"
+                echo "bookworm-backports of Debian's archive. Add a source for it, for example a file"
+                echo "${parts}debian-backports.sources holding"
+                echo "    Types: deb"
+                echo "    URIs: <the Debian archive or your mirror of it>"
+                echo "    Suites: bookworm-backports"
+                echo "    Components: main"
+                echo "    Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg"
+                echo "and run the set-up again."
+            } >&2
+            exit 1
+        fi
+        file=${entry#*$'\t'}
+        file=${file%:*}
+        case "$file" in
+            *.sources) extension=sources ;;
+            *) extension=list ;;
+        esac
+        # The copy must name the archive apt named; otherwise it was not read as apt reads it.
+        if ! stanza=$(backports_entry "$file" "${entry##*:}") ||
+            ! printf '%s\n' "$stanza" | awk -v uri="${entry%%$'\t'*}" '
+                BEGIN { sub(/\/+$/, "", uri) }
+                {
+                    for (i = 1; i <= NF; i++) {
+                        word = $i
+                        sub(/\/+$/, "", word)
+                        if (word == uri) found = 1
+                    }
+                }
+                END { exit !found }'; then
+            {
+                echo "The source entry ${entry#*$'\t'} of Debian's bookworm could not be read to"
+                echo "copy it for bookworm-backports. Add a source for the suite bookworm-backports"
+                echo "on the same archive (${entry%%$'\t'*}) with the same options, and run the"
+                echo "set-up again."
+            } >&2
+            exit 1
+        fi
+        target="${parts}vexal-bookworm-backports.$extension"
+        if [ -e "$target" ]; then
+            echo "$target exists already, but apt takes no bookworm-backports from it." >&2
+            echo "Repair or remove it, then run the set-up again." >&2
+            exit 1
+        fi
+
+        echo "Adding bookworm-backports to apt's sources: $target"
+        backports_file=$target
+        trap remove_backports_file EXIT
+        trap 'exit 129' HUP
+        trap 'exit 130' INT
+        trap 'exit 143' TERM
+        printf '%s\n' "$stanza" > "$target"
+        if ! output=$(apt-get update -qq 2>&1); then
+            remove_backports_file
+            apt-get update -qq >/dev/null 2>&1 || true
+            {
+                printf '%s\n' "$output"
+                echo "apt-get update fails with the source the set-up added (apt's message above):"
+                printf '%s\n' "$stanza" | sed 's/^/    /'
+                echo "The file is removed again; apt's sources are as they were. Add a source"
+                echo "for Debian's suite bookworm-backports that apt can use, then run the set-up"
+                echo "again."
+            } >&2
+            exit 1
+        fi
+    fi
+
+    if ! ngspice_from_backports; then
+        {
+            echo "apt offers no ngspice 46 or later from Debian's bookworm-backports:"
+            apt-cache madison ngspice
+        } >&2
+        if [ -n "$backports_file" ]; then
+            echo "The source the set-up added ($backports_file) is removed again." >&2
+            remove_backports_file
+            apt-get update -qq >/dev/null 2>&1 || true
+        fi
+        {
+            echo "Add a source for Debian's suite bookworm-backports that offers it, then run the"
+            echo "set-up again."
+        } >&2
+        exit 1
+    fi
+    # apt has taken the file: it stays.
+    backports_file=
+    trap - EXIT HUP INT TERM
+}
+
+if [ "$mode" = backports ]; then
+    offer_ngspice_from_backports
+    exit 0
+fi
 
 # fonts-liberation2 stands in for Arial (same metrics), whose widths the element table is laid
 # out for. locales holds the sources from which the tests build a German locale when the machine
@@ -24,6 +257,25 @@ missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+ngspice_version=$(dpkg-query -W -f='${Version}' ngspice 2>/dev/null || true)
+need_ngspice=no
+if [ -z "$ngspice_version" ] || ! dpkg --compare-versions "$ngspice_version" ge 46; then
+    need_ngspice=yes
+fi
+
+# Installing needs root. Without it the set-up says what is missing before it touches anything;
+# where nothing is missing, any user builds and tests.
+if [ "$(id -u)" -ne 0 ] && { [ ${#missing[@]} -gt 0 ] || [ $need_ngspice = yes ]; }; then
+    {
+        echo "The set-up must install what is missing, which needs root:"
+        [ ${#missing[@]} -eq 0 ] || echo "    packages: ${missing[*]}"
+        [ $need_ngspice = no ] || echo "    ngspice 46 or later from Debian's bookworm-backports" \
+            "${ngspice_version:+(installed: $ngspice_version)}"
+        echo "Run it as root (sudo bash tools/setup.sh $mode), or have these installed first."
+    } >&2
+    exit 1
+fi
+
 if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
@@ -31,25 +283,9 @@ if [ ${#missing[@]} -gt 0 ]; then
     apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The simulator: ngspice 46 from Debian's bookworm-backports suite. Its build has the KLU sparse
-# solver, which the default options line names; bookworm's own ngspice 39 lacks it and is many
-# times slower on fine grids. A machine whose sources list the backports already keeps them as
-# they are (a second entry for the suite with another keyring would make apt refuse to work);
-# otherwise the suite is added on the archive that the machine uses for bookworm, with the same
-# keyring. tools/apt_sources.sh reads the sources as apt does.
-ngspice_version=$(dpkg-query -W -f='${Version}' ngspice 2>/dev/null || true)
-if [ -z "$ngspice_version" ] || ! dpkg --compare-versions "$ngspice_version" ge 46; then
+if [ $need_ngspice = yes ]; then
     echo "Installing ngspice from bookworm-backports"
-    export DEBIAN_FRONTEND=noninteractive
-    shopt -s nullglob
-    apt_sources=(/etc/apt/sources.list /etc/apt/sources.list.d/*.list
-                 /etc/apt/sources.list.d/*.sources)
-    shopt -u nullglob
-    if ! bash tools/apt_sources.sh has-suite bookworm-backports "${apt_sources[@]}"; then
-        stanza=$(bash tools/apt_sources.sh backports-stanza "${apt_sources[@]}") || exit 1
-        printf '%s\n' "$stanza" > /etc/apt/sources.list.d/bookworm-backports.sources
-    fi
-    apt-get update -qq
+    offer_ngspice_from_backports
     apt-get install -y -qq --no-install-recommends -t bookworm-backports ngspice
 fi
 

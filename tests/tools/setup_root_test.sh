@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# The set-up run by a user who is not root: where something must be installed, it names what is
+# missing and stops before it calls apt or builds; where nothing is missing, it goes on to the
+# build. dpkg's database is a sample one (DPKG_ADMINDIR); apt-get and cmake are stand-ins that
+# only note their calls. Run as root, the test runs the set-up as the user nobody.
+#   setup_root_test.sh PATH-OF-setup.sh
+# Exits 77 (skipped) where it is run as root and cannot become another user.
+set -uo pipefail
+setup=$1
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+failures=0
+
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    if ! "${as_user[@]}" true 2> /dev/null; then
+        echo "SKIPPED: running as root, and setpriv cannot run a command as the user nobody"
+        exit 77
+    fi
+fi
+
+# A checkout of the set-up alone, which the other user can read; the stand-ins note their calls.
+chmod 755 "$dir"
+mkdir -p "$dir/tree/tools" "$dir/bin" "$dir/admin" "$dir/calls"
+cp "$setup" "$dir/tree/tools/setup.sh"
+chmod 777 "$dir/calls"
+for tool in apt-get cmake; do
+    printf '#!/bin/sh\necho "%s $*" >> "%s/calls/log"\nexit 1\n' "$tool" "$dir" > "$dir/bin/$tool"
+done
+chmod 755 "$dir/bin/apt-get" "$dir/bin/cmake"
+chmod -R a+rX "$dir/tree" "$dir/admin"
+
+# The machine's dpkg database (the set-up has installed every package before the suite runs)
+# without the packages named, plus ngspice of the version given.
+status_without() { # NGSPICE-VERSION PACKAGE...
+    local version=$1
+    shift
+    local names="ngspice $*"
+    awk -v RS= -v ORS='\n\n' -v names=" ${names} " \
+        '{ split($0, line, "\n"); sub(/^Package: /, "", line[1]) }
+         index(names, " " line[1] " ") == 0' /var/lib/dpkg/status
+    printf 'Package: ngspice\nStatus: install ok installed\nVersion: %s\nArchitecture: amd64\n' "$version"
+    printf 'Maintainer: Test <test@example.org>\nDescription: simulator\n\n'
+}
+
+# check NAME WANT-BUILD MESSAGE-PATTERN NOT-PATTERN: runs the set-up on the sample database in
+# $dir/admin/status. WANT-BUILD yes: it must reach the build and print no message; no: it must
+# stop with a message matching MESSAGE-PATTERN and not NOT-PATTERN, having called neither apt-get
+# nor cmake.
+check() {
+    local name=$1 want_build=$2 message=$3 not=$4 status=0
+    rm -f "$dir/calls/log"
+    (cd "$dir" && HOME=$dir DPKG_ADMINDIR=$dir/admin PATH=$dir/bin:$PATH \
+        "${as_user[@]}" bash "$dir/tree/tools/setup.sh" run) > "$dir/output" 2>&1 || status=$?
+    local calls
+    calls=$(cat "$dir/calls/log" 2> /dev/null)
+    if [ "$want_build" = yes ]; then
+        [ "${calls%% *}" = cmake ] ||
+            fail "$name: the build was not reached (calls: ${calls:-none}):"$'\n'"$(cat "$dir/output")"
+        ! grep -q 'needs root' "$dir/output" || fail "$name: a message where nothing is missing"
+    else
+        [ $status -ne 0 ] || fail "$name: status 0"
+        [ -z "$calls" ] || fail "$name: called before stopping: $calls"
+        grep -Eq -- "$message" "$dir/output" ||
+            fail "$name: the message does not say /$message/:"$'\n'"$(cat "$dir/output")"
+        [ -z "$not" ] || ! grep -Eq -- "$not" "$dir/output" ||
+            fail "$name: the message says /$not/:"$'\n'"$(cat "$dir/output")"
+    fi
+}
+
+: > "$dir/admin/status"
+check "Nothing installed" no 'packages: .*cmake.*xvfb' ''
+grep -q 'ngspice 46 or later' "$dir/output" || fail "Nothing installed: ngspice is not named"
+
+status_without 46+ds-1~bpo12+1 clang-format > "$dir/admin/status"
+check "One package missing" no 'packages: clang-format$' 'ngspice'
+
+status_without 39.3+ds-1 > "$dir/admin/status"
+check "Old ngspice" no 'ngspice 46 or later .*installed: 39\.3\+ds-1' 'packages:'
+
+status_without 46+ds-1~bpo12+1 > "$dir/admin/status"
+check "Nothing missing" yes '' ''
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "all checks passed"
