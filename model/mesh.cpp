@@ -173,9 +173,12 @@ bool TModel::CellRange(int lineCount, double start, double end, const double* li
 int TGrid::LineOf(int lineCount, const double* lines, double coordinate) const
 {
     // Later matches win: a coordinate within the tolerance of two lines falls on the upper one.
+    // The comparison is the one AddBoundaries collects with, line first: in floating point,
+    // IsNear(c, line) and IsNear(line, c) can answer differently for a coordinate exactly one
+    // tolerance from a line, and a coordinate merged into a line must find that line again.
     int line = -1;
     for (int i = 0; i < lineCount; ++i)
-        if (IsNear(coordinate, lines[i]))
+        if (IsNear(lines[i], coordinate))
             line = i;
     return line;
 }

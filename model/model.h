@@ -156,7 +156,8 @@ public:
     // a and b are the same grid line: b - tolerance <= a <= b + tolerance.
     bool IsNear(double a, double b) const { return b - tolerance <= a && a <= b + tolerance; }
     // The grid line a coordinate falls on: the last of lines 0..lineCount-1 within the
-    // tolerance of it, or -1 when there is none (model/mesh.cpp).
+    // tolerance of it, compared as the lines were collected (IsNear(line, coordinate)), or -1
+    // when there is none (model/mesh.cpp).
     int LineOf(int lineCount, const double* lines, double coordinate) const;
 
     int lineCountX = 0, lineCountY = 0, lineCountZ = 0;
