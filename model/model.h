@@ -276,7 +276,8 @@ public:
     int*** BuildOccupancy(bool fromViewClip) const;
     void FreeOccupancy(int*** occupancy) const;
 
-    // Thermal network (model/netlist.cpp): 0 written, 7 meshing failed, 8 overlapping elements.
+    // Thermal network (model/netlist.cpp): 0 written, 7 meshing failed (or a value of the network
+    // would be no finite number), 8 overlapping elements.
     int WriteNetlist(std::ostream& out, long* nodeCount, bool raw);
 
     // Network check (model/network_check.cpp): meshes and checks the model and finds, on the

@@ -416,13 +416,49 @@ TEST(MeshTest, FacesOneToleranceApartFindTheLineTheyMergedInto)
     }
 }
 
+// Lines at both ends of a double's range: a gap between them is no finite number. Bounded by a
+// spacing it needs too many lines; without a bound the model is refused as well, since its cell
+// would be infinitely wide.
 TEST(MeshTest, FiniteCoordinatesWhoseGapOverflowsFail)
 {
-    TModel m;
-    AddBox(m, TVector3(-1e308, 0, 0), TVector3(1, 1, 1));
-    AddBox(m, TVector3(1e308, 0, 0), TVector3(1, 1, 1));
-    EXPECT_FALSE(m.Mesh());
-    EXPECT_FALSE(m.meshed);
+    for (double spacing : {1.0, 0.0})
+        for (int split : {1, 3})
+        {
+            SCOPED_TRACE(testing::Message() << "spacing " << spacing << " split " << split);
+            TModel m;
+            m.grid.maxSpacing.Set(spacing, spacing, spacing);
+            m.splitX = split;
+            AddBox(m, TVector3(-1e308, 0, 0), TVector3(1, 1, 1));
+            AddBox(m, TVector3(1e308, 0, 0), TVector3(1, 1, 1));
+            EXPECT_FALSE(m.Mesh());
+            EXPECT_FALSE(m.meshed);
+        }
+}
+
+// A finite element 1e308 high, split three times without a spacing bound: the lines between
+// its faces are finite, equidistant and ascending.
+TEST(MeshTest, SubdivisionNearADoublesLimitGivesFiniteLines)
+{
+    for (int split : {2, 3, 7})
+    {
+        SCOPED_TRACE(testing::Message() << "split " << split);
+        TModel m;
+        m.grid.maxSpacing.Set(0, 0, 0);
+        m.splitZ = split;
+        AddBox(m, TVector3(0, 0, 0), TVector3(1, 1, 1e308));
+        ASSERT_TRUE(m.Mesh());
+        ASSERT_EQ(m.grid.lineCountZ, split + 1);
+        for (int i = 0; i <= split; ++i)
+        {
+            SCOPED_TRACE(i);
+            EXPECT_TRUE(std::isfinite(m.grid.linesZ[i]));
+            EXPECT_NEAR(m.grid.linesZ[i], 1e308 / split * i, 1e294);
+            if (i > 0)
+            {
+                EXPECT_LT(m.grid.linesZ[i - 1], m.grid.linesZ[i]);
+            }
+        }
+    }
 }
 
 TEST(MeshTest, ToleranceOutsideItsRangeNeitherHangsNorOverflows)
