@@ -283,13 +283,15 @@ public:
     // Network check (model/network_check.cpp): meshes and checks the model and finds, on the
     // mesh and the network the netlist writer builds, what keeps it from giving temperatures, in
     // this order: an ambient temperature that is not finite; the elements with material values
-    // not > 0; the elements that get no cell of their own on an axis of the mesh (thin); then
-    // the powered elements whose power has no path to the ambient (not when the time range skips
-    // the operating point). One finding per problem and primary;
-    // within the material, the thin and the powered findings the elements come in list order.
-    // A model that does not mesh gets only the ambient and material findings; one that meshes
-    // but whose elements overlap gets those and the thin ones, but no powered-element findings.
-    // The netlist writer refuses both anyway.
+    // not > 0; the elements that get no cell of their own on an axis of the mesh (thin); the
+    // pairs of elements that share cells (FindSharedCells); then the powered elements whose
+    // power has no path to the ambient (not when the time range skips the operating point, and
+    // not for an element named thin). One finding per problem and primary, and one per pair of
+    // primaries for shared cells; within the material, the thin, the shared-cell and the powered
+    // findings the elements come in list order. A model that does not mesh gets only the ambient
+    // and material findings; one that meshes but whose elements overlap gets those and the thin
+    // ones, but no shared-cell or powered-element findings. The netlist writer refuses both
+    // anyway.
     std::vector<TNetworkFinding> CheckNetwork();
     // The primaries with a corner whose loaded value is no temperature (IsTemperatureValue), in
     // list order; empty without results.
