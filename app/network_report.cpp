@@ -42,6 +42,7 @@ wxString FindingText(const TModel& model, const TNetworkFinding& f)
         return wxString::Format(_("Element %s: Material properties must be > 0 !"), label);
     case NetworkProblem::AmbientNotFinite:
     case NetworkProblem::Thin:
+    case NetworkProblem::SharedCells:
     case NetworkProblem::NoAmbientPath:
         break;
     }
@@ -100,6 +101,37 @@ wxString ThinText(const TModel& model, const std::vector<const TNetworkFinding*>
                             names);
 }
 
+// The two elements of a shared-cells finding as the user reads them: "A" and "B", or the copies
+// of one array.
+wxString PairLabel(const TModel& model, const TNetworkFinding& f)
+{
+    if (f.other == f.element)
+        return wxString::Format(_("copies of %s"), ElementLabel(model, f.element));
+    return wxString::Format(_("%s and %s"), ElementLabel(model, f.element),
+                            ElementLabel(model, f.other));
+}
+
+// One text for all pairs of elements that share cells, each named with its axes, at most
+// kMostNamed of them. The netlist writer stamps both elements into a shared cell, so that the
+// cell conducts and stores heat with both materials at once.
+wxString SharedText(const TModel& model, const std::vector<const TNetworkFinding*>& shared)
+{
+    wxString names;
+    for (std::size_t i = 0; i < shared.size() && i < kMostNamed; ++i)
+        names += (i > 0 ? "; " : "") + PairLabel(model, *shared[i]) + " (" +
+                 AxisNames(shared[i]->axes) + ")";
+    if (shared.size() > kMostNamed)
+        names += "; ...";
+    return wxString::Format(_("Elements that reach into each other by less than the grid "
+                              "tolerance on the axis in brackets are not taken as overlapping, "
+                              "but share grid cells there. The netlist adds up the thermal "
+                              "conductances and heat capacities of both in these cells, so they "
+                              "take the material of both: %s\nMove them apart until they no "
+                              "longer reach into each other, or make the grid tolerance in the "
+                              "options smaller."),
+                            names);
+}
+
 // The texts one under the other, at most kMostNamed of them.
 wxString JoinTexts(const std::vector<wxString>& texts)
 {
@@ -132,14 +164,21 @@ bool ConfirmNetwork(TModel& model, wxWindow* parent, bool ask)
         return false;
     }
 
-    // The thin elements of a kind share one text, which stands where the first of them was found.
+    // The thin elements of a kind share one text, and so do the pairs that share cells; each
+    // text stands where the first of its findings was found.
     std::vector<wxString> errors, warnings;
-    std::vector<const TNetworkFinding*> thinPowered, thinUnpowered;
-    std::size_t thinPoweredAt = 0, thinUnpoweredAt = 0;
+    std::vector<const TNetworkFinding*> thinPowered, thinUnpowered, shared;
+    std::size_t thinPoweredAt = 0, thinUnpoweredAt = 0, sharedAt = 0;
     for (const TNetworkFinding& f : findings)
     {
         std::vector<wxString>& texts = f.IsError() ? errors : warnings;
-        if (f.problem != NetworkProblem::Thin)
+        if (f.problem == NetworkProblem::SharedCells)
+        {
+            if (shared.empty())
+                sharedAt = texts.size();
+            shared.push_back(&f);
+        }
+        else if (f.problem != NetworkProblem::Thin)
             texts.push_back(FindingText(model, f));
         else if (f.IsError())
         {
@@ -157,6 +196,11 @@ bool ConfirmNetwork(TModel& model, wxWindow* parent, bool ask)
     if (!thinPowered.empty())
         errors.insert(errors.begin() + static_cast<std::ptrdiff_t>(thinPoweredAt),
                       ThinText(model, thinPowered, true));
+    // The shared cells come after the unpowered thin elements among the warnings, so their
+    // text goes in first, at a place counted before the thin text was inserted.
+    if (!shared.empty())
+        warnings.insert(warnings.begin() + static_cast<std::ptrdiff_t>(sharedAt),
+                        SharedText(model, shared));
     if (!thinUnpowered.empty())
         warnings.insert(warnings.begin() + static_cast<std::ptrdiff_t>(thinUnpoweredAt),
                         ThinText(model, thinUnpowered, false));

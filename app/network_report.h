@@ -1,7 +1,7 @@
 // The user is told what keeps the model's thermal network from giving temperatures: before the
 // netlist is written (the ambient temperature, material values, elements that get no cell of
-// their own in the mesh, power without a path to the ambient) and when results are loaded
-// (values that cannot be temperatures).
+// their own in the mesh, elements that share cells, power without a path to the ambient) and
+// when results are loaded (values that cannot be temperatures).
 #pragma once
 
 class TModel;

@@ -135,6 +135,10 @@ bool TModel::SubdivideGap(int& lineCount, double* lines, double maxSpacing, doub
     const bool bounded = maxSpacing > 0.0;
     if (split < 1)
         split = 1;
+    // Lines near both ends of a double's range (-1e308 and 1e308) are finite, the gap between
+    // them is not: it has no cell widths to compute with, and the model cannot be meshed.
+    if (!std::isfinite(width))
+        return false;
 
     if ((!bounded || width <= maxSpacing * (1.0 + grid.tolerance)) && split <= 1)
         return true;
@@ -153,8 +157,10 @@ bool TModel::SubdivideGap(int& lineCount, double* lines, double maxSpacing, doub
     const int k = static_cast<int>(n);
     for (int i = lineCount - 1; i > index; --i)
         lines[i + k] = lines[i];
+    // The fraction first: width * i could overflow for a finite width near a double's limit,
+    // and a fraction below 1 of a finite width keeps every new line finite.
     for (int i = 1; i <= k; ++i)
-        lines[index + i] = lines[index] + width * i / (k + 1);
+        lines[index + i] = lines[index] + width * (static_cast<double>(i) / (k + 1));
     index += k;
     lineCount += k;
     return true;
@@ -173,9 +179,12 @@ bool TModel::CellRange(int lineCount, double start, double end, const double* li
 int TGrid::LineOf(int lineCount, const double* lines, double coordinate) const
 {
     // Later matches win: a coordinate within the tolerance of two lines falls on the upper one.
+    // The comparison is the one AddBoundaries collects with, line first: in floating point,
+    // IsNear(c, line) and IsNear(line, c) can answer differently for a coordinate exactly one
+    // tolerance from a line, and a coordinate merged into a line must find that line again.
     int line = -1;
     for (int i = 0; i < lineCount; ++i)
-        if (IsNear(coordinate, lines[i]))
+        if (IsNear(lines[i], coordinate))
             line = i;
     return line;
 }

@@ -156,7 +156,8 @@ public:
     // a and b are the same grid line: b - tolerance <= a <= b + tolerance.
     bool IsNear(double a, double b) const { return b - tolerance <= a && a <= b + tolerance; }
     // The grid line a coordinate falls on: the last of lines 0..lineCount-1 within the
-    // tolerance of it, or -1 when there is none (model/mesh.cpp).
+    // tolerance of it, compared as the lines were collected (IsNear(line, coordinate)), or -1
+    // when there is none (model/mesh.cpp).
     int LineOf(int lineCount, const double* lines, double coordinate) const;
 
     int lineCountX = 0, lineCountY = 0, lineCountZ = 0;
@@ -275,19 +276,22 @@ public:
     int*** BuildOccupancy(bool fromViewClip) const;
     void FreeOccupancy(int*** occupancy) const;
 
-    // Thermal network (model/netlist.cpp): 0 written, 7 meshing failed, 8 overlapping elements.
+    // Thermal network (model/netlist.cpp): 0 written, 7 meshing failed (or a value of the network
+    // would be no finite number), 8 overlapping elements.
     int WriteNetlist(std::ostream& out, long* nodeCount, bool raw);
 
     // Network check (model/network_check.cpp): meshes and checks the model and finds, on the
     // mesh and the network the netlist writer builds, what keeps it from giving temperatures, in
     // this order: an ambient temperature that is not finite; the elements with material values
-    // not > 0; the elements that get no cell of their own on an axis of the mesh (thin); then
-    // the powered elements whose power has no path to the ambient (not when the time range skips
-    // the operating point). One finding per problem and primary;
-    // within the material, the thin and the powered findings the elements come in list order.
-    // A model that does not mesh gets only the ambient and material findings; one that meshes
-    // but whose elements overlap gets those and the thin ones, but no powered-element findings.
-    // The netlist writer refuses both anyway.
+    // not > 0; the elements that get no cell of their own on an axis of the mesh (thin); the
+    // pairs of elements that share cells (FindSharedCells); then the powered elements whose
+    // power has no path to the ambient (not when the time range skips the operating point, and
+    // not for an element named thin). One finding per problem and primary, and one per pair of
+    // primaries for shared cells; within the material, the thin, the shared-cell and the powered
+    // findings the elements come in list order. A model that does not mesh gets only the ambient
+    // and material findings; one that meshes but whose elements overlap gets those and the thin
+    // ones, but no shared-cell or powered-element findings. The netlist writer refuses both
+    // anyway.
     std::vector<TNetworkFinding> CheckNetwork();
     // The primaries with a corner whose loaded value is no temperature (IsTemperatureValue), in
     // list order; empty without results.

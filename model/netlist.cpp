@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <ostream>
 
@@ -482,6 +483,21 @@ void RecordCornerNodes(TLayerList& elements, TNodeTable& nodes, int maxZ)
     }
 }
 
+bool AllFinite(const TBranchList& list)
+{
+    for (const TBranch* b = list.head; b != nullptr; b = b->next)
+        if (!std::isfinite(b->value))
+            return false;
+    return true;
+}
+
+// Every value of the network is a finite number.
+bool AllFinite(const TNetwork& net)
+{
+    return AllFinite(net.rx) && AllFinite(net.ry) && AllFinite(net.rz) && AllFinite(net.cap) &&
+           AllFinite(net.feed);
+}
+
 // ".print tran" lines naming every node, three to a line.
 void WritePrintLines(LineBuffer& text, int nodeCount)
 {
@@ -508,9 +524,15 @@ int TModel::WriteNetlist(std::ostream& out, long* nodeCount, bool raw)
     if (!Check())
         return NetlistResult::Overlap;
 
-    nodes.Clear();
     TNetwork net;
     BuildNetwork(*this, net);
+    // Finite lines can still give values beyond a double's range (a cell 1e300 mm long and
+    // 0.01 mm thin has a resistance of inf), and the simulator must never read one: such a
+    // model is refused as one that cannot be meshed, before anything is written or numbered.
+    if (!AllFinite(net))
+        return NetlistResult::MeshFailed;
+
+    nodes.Clear();
     {
         LineBuffer text(out);
         text << "VEXAL NETZLISTE\n";

@@ -1,7 +1,8 @@
 // The network check: the ambient temperature, material values, elements that get no cell of their
-// own in the mesh and power without a path to the ambient, judged on the same mesh and network
-// the netlist writer builds; the value of a power text at time 0; whether
-// the time range skips the operating point; and the loaded values that cannot be temperatures.
+// own in the mesh, elements that share cells and power without a path to the ambient, judged on
+// the same mesh and network the netlist writer builds; the value of a power text at time 0;
+// whether the time range skips the operating point; and the loaded values that cannot be
+// temperatures.
 #include "network_check.h"
 
 #include <algorithm>
@@ -10,10 +11,12 @@
 #include <cstddef>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 #include "model.h"
 #include "netlist.h"
+#include "painter_order.h"
 
 // ---------------------------------------------------------------------------------------------
 // Power texts
@@ -218,6 +221,8 @@ bool TNetworkFinding::IsError() const
         return IsPowered(element->powerText);
     case NetworkProblem::NoAmbientPath:
         return start == PowerStart::NotZero;
+    case NetworkProblem::SharedCells:
+        return false;
     case NetworkProblem::AmbientNotFinite:
     case NetworkProblem::BadMaterial:
         break;
@@ -261,6 +266,113 @@ int ThinAxes(const TGrid& grid, const TLayer* e)
             axes |= bits[axis];
     return axes;
 }
+
+// Whether the meshed element covers cells of its own on every axis, read from its cell ranges:
+// ThinAxes finds none exactly then, without looking for lines. A range is empty when the end's
+// line is not above the start's; only when both faces fall on line 0 is it cell 0, and then the
+// end matches no line above line 0.
+bool CoversOwnCells(const TGrid& grid, const TLayer* e)
+{
+    const TVector3 end = e->EndPoint();
+    const int firsts[3] = {e->firstX, e->firstY, e->firstZ};
+    const int lasts[3] = {e->lastX, e->lastY, e->lastZ};
+    const int counts[3] = {grid.lineCountX, grid.lineCountY, grid.lineCountZ};
+    const double* const lines[3] = {grid.linesX, grid.linesY, grid.linesZ};
+    const double ends[3] = {end.x, end.y, end.z};
+    for (int axis = 0; axis < 3; ++axis)
+    {
+        if (firsts[axis] < 0 || lasts[axis] < firsts[axis] || lasts[axis] >= counts[axis] - 1)
+            return false;
+        if (lasts[axis] == 0 && !grid.IsNear(lines[axis][1], ends[axis]))
+            return false;
+    }
+    return true;
+}
+
+// The axes on which two elements reach into each other by less than the tolerance, so that the
+// overlap check does not count them as overlapping: a is the one earlier in the list, as the
+// check takes the pair.
+int AxesApart(const TLayer* a, const TLayer* b, double tolerance)
+{
+    const TVector3 aEnd = a->EndPoint();
+    const TVector3 bEnd = b->EndPoint();
+    const double a0[3] = {a->position.x, a->position.y, a->position.z};
+    const double a1[3] = {aEnd.x, aEnd.y, aEnd.z};
+    const double b0[3] = {b->position.x, b->position.y, b->position.z};
+    const double b1[3] = {bEnd.x, bEnd.y, bEnd.z};
+    const int bits[3] = {kThinX, kThinY, kThinZ};
+    int axes = 0;
+    for (int axis = 0; axis < 3; ++axis)
+        if (!OverlapOnAxis(a0[axis], a1[axis], b0[axis], b1[axis], tolerance))
+            axes |= bits[axis];
+    return axes;
+}
+
+// Collects the pairs of elements that share a cell as SharedCells findings, one per pair of
+// primaries.
+class SharedCellPairs
+{
+public:
+    explicit SharedCellPairs(const TModel& model) : m_model(model) {}
+
+    // Elements i and j (list indices) fill one cell.
+    void Add(int i, int j)
+    {
+        if (i > j)
+            std::swap(i, j);
+        // A pair fills many cells one after the other; it is judged once.
+        if (i == m_lastI && j == m_lastJ)
+            return;
+        m_lastI = i;
+        m_lastJ = j;
+        const TLayer* a = m_model.elements.Item(i);
+        const TLayer* b = m_model.elements.Item(j);
+        const int axes = AxesApart(a, b, m_model.grid.tolerance);
+        const TLayer* pa = Primary(a);
+        const TLayer* pb = Primary(b);
+        if (PlaceOf(pb) < PlaceOf(pa))
+            std::swap(pa, pb);
+        const auto known = m_at.find({pa, pb});
+        if (known != m_at.end())
+            m_findings[known->second].axes |= axes;
+        else
+        {
+            m_at[{pa, pb}] = m_findings.size();
+            TNetworkFinding f{NetworkProblem::SharedCells, pa, PowerStart::Unknown, axes};
+            f.other = pb;
+            m_findings.push_back(f);
+        }
+    }
+
+    // The findings in list order of their first primary, then of the other.
+    std::vector<TNetworkFinding> Findings()
+    {
+        std::sort(m_findings.begin(), m_findings.end(),
+                  [this](const TNetworkFinding& f, const TNetworkFinding& g)
+                  {
+                      const int fe = PlaceOf(f.element), ge = PlaceOf(g.element);
+                      return fe < ge || (fe == ge && PlaceOf(f.other) < PlaceOf(g.other));
+                  });
+        return m_findings;
+    }
+
+private:
+    // The list index of a primary; the table is made when the first pair is found.
+    int PlaceOf(const TLayer* primary)
+    {
+        if (m_places.empty())
+            for (int i = 0; i < m_model.elements.GetCount(); ++i)
+                m_places[m_model.elements.Item(i)] = i;
+        const auto at = m_places.find(primary);
+        return at != m_places.end() ? at->second : -1;
+    }
+
+    const TModel& m_model;
+    int m_lastI = -1, m_lastJ = -1;
+    std::map<std::pair<const TLayer*, const TLayer*>, std::size_t> m_at;
+    std::vector<TNetworkFinding> m_findings;
+    std::unordered_map<const TLayer*, int> m_places;
+};
 
 // The grid corners that the resistors join, as disjoint sets; set 0 is the ambient. A corner id
 // is a packed grid corner + 1, its index here 1 + x + nx * (y + ny * z).
@@ -318,6 +430,75 @@ void JoinAll(CornerSets& sets, const TBranchList& list)
 }
 } // namespace
 
+std::vector<TNetworkFinding> FindSharedCells(const TModel& model)
+{
+    const TGrid& grid = model.grid;
+    const int cellsX = grid.lineCountX - 1;
+    const int cellsY = grid.lineCountY - 1;
+    const int cellsZ = grid.lineCountZ - 1;
+    SharedCellPairs pairs(model);
+    if (model.elements.GetCount() < 2 || cellsX < 1 || cellsY < 1 || cellsZ < 1)
+        return pairs.Findings();
+
+    // The elements that cover cells of their own, by the z layer they begin at.
+    std::vector<std::vector<int>> beginAt(static_cast<std::size_t>(cellsZ));
+    for (int i = 0; i < model.elements.GetCount(); ++i)
+    {
+        const TLayer* e = model.elements.Item(i);
+        if (CoversOwnCells(grid, e))
+            beginAt[static_cast<std::size_t>(e->firstZ)].push_back(i);
+    }
+
+    // One layer of cells at a time, x major: the element that fills each cell, kEmpty, or
+    // kCrowd - k for a cell that crowd k of the layer lists (two or more elements). A whole grid
+    // of 254^3 cells would need 64 MB here; one layer needs at most 254^2 entries.
+    constexpr int kEmpty = -1;
+    constexpr int kCrowd = -2;
+    std::vector<int> layer(static_cast<std::size_t>(cellsX) * static_cast<std::size_t>(cellsY));
+    std::vector<std::vector<int>> crowds;
+    std::vector<int> active; // the elements that cover the layer
+    for (int z = 0; z < cellsZ; ++z)
+    {
+        active.erase(std::remove_if(active.begin(), active.end(),
+                                    [&](int i) { return model.elements.Item(i)->lastZ < z; }),
+                     active.end());
+        const std::vector<int>& beginning = beginAt[static_cast<std::size_t>(z)];
+        active.insert(active.end(), beginning.begin(), beginning.end());
+        if (active.size() < 2)
+            continue;
+        std::fill(layer.begin(), layer.end(), kEmpty);
+        crowds.clear();
+        for (int j : active)
+        {
+            const TLayer* e = model.elements.Item(j);
+            for (int x = e->firstX; x <= e->lastX; ++x)
+            {
+                int* row = layer.data() + static_cast<std::size_t>(x) * cellsY;
+                for (int y = e->firstY; y <= e->lastY; ++y)
+                {
+                    int& cell = row[y];
+                    if (cell == kEmpty)
+                        cell = j;
+                    else if (cell >= 0)
+                    {
+                        pairs.Add(cell, j);
+                        crowds.push_back({cell, j});
+                        cell = kCrowd - static_cast<int>(crowds.size() - 1);
+                    }
+                    else
+                    {
+                        std::vector<int>& crowd = crowds[static_cast<std::size_t>(kCrowd - cell)];
+                        for (int i : crowd)
+                            pairs.Add(i, j);
+                        crowd.push_back(j);
+                    }
+                }
+            }
+        }
+    }
+    return pairs.Findings();
+}
+
 std::vector<TNetworkFinding> TModel::CheckNetwork()
 {
     std::vector<TNetworkFinding> findings;
@@ -362,9 +543,12 @@ std::vector<TNetworkFinding> TModel::CheckNetwork()
         }
     }
 
-    // Overlapping elements get no netlist either; the writer says so.
+    // Overlapping elements get no netlist either; the writer says so. Elements that share cells
+    // are looked for only once the overlap check has passed: then none of them truly overlap.
     if (!Check())
         return findings;
+    for (const TNetworkFinding& f : FindSharedCells(*this))
+        findings.push_back(f);
 
     TNetwork net;
     BuildNetwork(*this, net);
@@ -405,7 +589,11 @@ std::vector<TNetworkFinding> TModel::CheckNetwork()
         if (!IsPowered(e->powerText))
             continue;
         // A source that feeds no corner belongs to an element without a cell of its own, which
-        // is reported as thin already.
+        // is reported as thin already. So is an element whose faces fall on the lowest line,
+        // which feeds the cell above that line: it is not named a second time for where that
+        // cell's heat goes.
+        if (thinAt.count(Primary(e)) != 0)
+            continue;
         if (fed[k] && !grounded[k] && !fromInitialConditions)
         {
             const PowerStart start = PowerAtTimeZero(e->powerText);

@@ -1500,6 +1500,133 @@ TEST_F(SimulationFixture, ThinElementsWithoutPowerAreAQuestion)
     EXPECT_EQ(canvas->process, nullptr);
 }
 
+// The text that names elements sharing cells, in English and German; %s stands for the pairs.
+const char kSharedCells[] =
+    "Elements that reach into each other by less than the grid tolerance on the axis in brackets "
+    "are not taken as overlapping, but share grid cells there. The netlist adds up the thermal "
+    "conductances and heat capacities of both in these cells, so they take the material of both: "
+    "%s\nMove them apart until they no longer reach into each other, or make the grid tolerance "
+    "in the options smaller.";
+const char kSharedCellsGerman[] =
+    "Elemente, die auf der Achse in Klammern um weniger als die Gittertoleranz ineinander ragen, "
+    "gelten nicht als überlappend, teilen sich dort aber Gitterzellen. Die Netzliste addiert in "
+    "diesen Zellen die Wärmeleitwerte und Wärmekapazitäten beider, sodass sie das Material "
+    "beider Elemente erhalten: %s\nRücken Sie sie auseinander, bis sie nicht mehr ineinander "
+    "ragen, oder machen Sie die Gittertoleranz in den Optionen kleiner.";
+
+// Elements that share cells lose no power, but the shared cells take the material of both: the
+// user is asked, and may go on. At the program's tolerance of 0.001 mm a 0.0015 mm film 0.0007
+// into the plate's top face, and an array of pads like it, are not overlapping; the plate's top
+// face falls on the film's and the pads' top line, so the plate covers their cells. The array is
+// named once; the pairs come in list order (painter's order). In English and in German.
+struct SharedCellsQuestion : SimulationFixture, testing::WithParamInterface<bool>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P(Languages, SharedCellsQuestion, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& param)
+                         { return param.param ? "German" : "English"; });
+
+TEST_P(SharedCellsQuestion, NoWritesNothingAndYesWritesTheNetlist)
+{
+    const bool german = GetParam();
+    const std::string document = folder + "/films.vxl";
+    {
+        TModel model;
+        TLayer* film = model.AddElement();
+        film->name = "Film";
+        film->position.Set(0.0, 0.0, 0.9993);
+        film->dimensions.Set(2.0, 2.0, 0.0015);
+        SetMaterial(film);
+        film->powerText = "PWL(0 1 1 1)";
+        TLayer* pads = model.AddElement();
+        pads->name = "Pads";
+        pads->position.Set(2.5, 0.0, 0.9993);
+        pads->dimensions.Set(0.5, 0.5, 0.0015);
+        pads->countX = 2;
+        pads->distance.Set(1.0, 0.0, 0.0);
+        SetMaterial(pads);
+        TLayer* plate = model.AddElement();
+        plate->name = "Plate";
+        plate->dimensions.Set(4.0, 4.0, 1.0);
+        SetMaterial(plate);
+        std::ofstream out(document, std::ios::binary);
+        model.Write(out);
+    }
+    ASSERT_NO_FATAL_FAILURE(StartApp(german, {wxString::FromUTF8(document)}));
+    const std::string question =
+        german ? WithNames(kSharedCellsGerman,
+                           "\"Pads\" und \"Plate\" (Z); \"Film\" und \"Plate\" (Z)") +
+                     "\n\nTrotzdem fortfahren ?"
+               : WithNames(kSharedCells, "\"Pads\" and \"Plate\" (Z); \"Film\" and \"Plate\" (Z)") +
+                     "\n\nContinue anyway ?";
+
+    // No: nothing is written, nothing starts.
+    prompts.messageAnswers.push_back(wxNO);
+    Command(XRCID("IDS_NETZLISTE"));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].message.utf8_string(), question);
+    EXPECT_EQ(prompts.messages[0].caption, german ? "Warnung" : "Warning");
+    EXPECT_EQ(prompts.messages[0].style, wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
+    EXPECT_EQ(prompts.messages[0].parent, canvas);
+    EXPECT_EQ(canvas->process, nullptr);
+    EXPECT_FALSE(FileExists(folder + "/films.cir"));
+
+    // Yes: the netlist is written and the start is offered.
+    prompts.messages.clear();
+    prompts.messageAnswers.push_back(wxYES);
+    prompts.messageAnswers.push_back(wxNO);
+    Command(XRCID("IDS_NETZLISTE"));
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[0].message.utf8_string(), question);
+    EXPECT_EQ(prompts.messages[1].style, wxYES_NO | wxICON_QUESTION);
+    EXPECT_TRUE(FileExists(folder + "/films.cir"));
+    EXPECT_EQ(canvas->process, nullptr);
+}
+
+// The warnings come in one question in the order of their kinds: thin elements, elements that
+// share cells, then power whose path to the ambient is uncertain.
+TEST_F(SimulationFixture, WarningsComeInTheOrderOfTheirKinds)
+{
+    const std::string document = folder + "/block.vxl";
+    WriteIsolatedBlockDocument(document, "SIN(0 1 10 0 0 90)");
+    {
+        TModel model;
+        std::ifstream in(document, std::ios::binary);
+        model.Read(in);
+        TLayer* film = model.AddElement();
+        film->name = "Film";
+        film->position.Set(5.0, 5.0, 1.9993);
+        film->dimensions.Set(2.0, 2.0, 0.0015);
+        SetMaterial(film);
+        TLayer* foil = model.AddElement();
+        foil->name = "Foil";
+        foil->position.Set(0.0, 0.0, 2.0);
+        foil->dimensions.Set(2.0, 2.0, 0.0005);
+        SetMaterial(foil);
+        // The plate after the film, so that its top face falls on the film's top line.
+        model.elements.Swap(0, 2);
+        std::ofstream out(document, std::ios::binary);
+        model.Write(out);
+    }
+    Start(document);
+    const std::string question =
+        WithNames(kThinUnpowered, "\"Foil\" (Z)") + "\n\n" +
+        WithNames(kSharedCells, "\"Film\" and \"Plate\" (Z)") + "\n\n" +
+        "Element \"Block\" has no path for its heat to the ambient. Unless its power is 0 at "
+        "time 0, the simulator finds no solution for its temperatures; a power text that starts "
+        "at 0, such as PWL(0 0 ...), avoids this, or \"uic\" after the final time in the "
+        "simulation parameters (such as \"100m uic\"), which starts every element at the "
+        "ambient temperature.\n\nContinue anyway ?";
+    prompts.messageAnswers.push_back(wxNO);
+    Command(XRCID("IDS_NETZLISTE"));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].message.utf8_string(), question);
+    EXPECT_EQ(prompts.messages[0].style, wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
+    EXPECT_FALSE(FileExists(folder + "/block.cir"));
+    EXPECT_EQ(canvas->process, nullptr);
+}
+
 // Many thin elements make one text that names the first ten of them, as the other lists of
 // elements do.
 TEST_F(SimulationFixture, ManyThinElementsAreNamedInOneShortText)

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -347,13 +349,116 @@ TEST(MeshTest, NonFiniteCoordinatesFail)
     }
 }
 
+// Two blocks whose faces lie exactly one tolerance apart, as typed in decimal (0.12 and 0.13
+// with tolerance 0.01): the one listed second merges into the first one's line while the lines
+// are collected, and must find that line again when its cells are matched. In floating point
+// "one tolerance apart" lies on the edge of the tolerance, and only some pairs fall on the wrong
+// side (0.12 and 0.13, 0.123 and 0.133 at 0.01; 0.0017 and 0.0027, 1.9993 and 2.0003 at 0.001),
+// so every pair with one decimal place more than the tolerance up to 4.1 mm is tried, in both
+// list orders. Each must mesh, and every face must fall on the uppermost line within the
+// tolerance, compared as the lines were collected; the line it merged into is one of those.
+TEST(MeshTest, FacesOneToleranceApartFindTheLineTheyMergedInto)
+{
+    struct Case
+    {
+        double tolerance;
+        int digits; // decimal places of the coordinates: one more than the tolerance has
+    } cases[] = {{0.01, 3}, {0.001, 4}};
+    for (const Case& c : cases)
+    {
+        const double step = c.tolerance / 10;
+        // From 2 tolerances on, only the two faces below come near each other.
+        for (int k = 20; k * step < 4.1; ++k)
+            for (bool lowerFirst : {true, false})
+            {
+                // The lower block runs from 0 to one tolerance above where the upper one starts.
+                char text[32];
+                std::snprintf(text, sizeof text, "%.*f", c.digits, k * step);
+                const double start = std::strtod(text, nullptr);
+                std::snprintf(text, sizeof text, "%.*f", c.digits, k * step + c.tolerance);
+                const double end = std::strtod(text, nullptr);
+                SCOPED_TRACE(testing::Message()
+                             << "tolerance " << c.tolerance << ", lower block "
+                             << "0.." << end << ", upper block from " << start
+                             << (lowerFirst ? ", lower first" : ", upper first"));
+                TModel m;
+                m.grid.tolerance = c.tolerance;
+                m.grid.maxSpacing.Set(10, 10, 10);
+                const TVector3 lowerDim(end, 1, 1), upperDim(5 - start, 1, 1);
+                if (lowerFirst)
+                    AddBox(m, TVector3(0, 0, 0), lowerDim);
+                AddBox(m, TVector3(start, 0, 0), upperDim);
+                if (!lowerFirst)
+                    AddBox(m, TVector3(0, 0, 0), lowerDim);
+                if (!m.Mesh())
+                {
+                    ADD_FAILURE() << "not meshed";
+                    continue;
+                }
+                for (int i = 0; i < m.GetElementCount(); ++i)
+                {
+                    const TLayer* e = m.GetElement(i);
+                    const double faces[] = {e->position.x, e->EndPoint().x};
+                    const int lines[] = {e->firstX, e->lastX + 1};
+                    for (int f = 0; f < 2; ++f)
+                    {
+                        SCOPED_TRACE(testing::Message() << "face " << faces[f]);
+                        ASSERT_GE(lines[f], 0);
+                        ASSERT_LT(lines[f], m.grid.lineCountX);
+                        EXPECT_TRUE(m.grid.IsNear(m.grid.linesX[lines[f]], faces[f]))
+                            << "line " << m.grid.linesX[lines[f]];
+                        for (int l = lines[f] + 1; l < m.grid.lineCountX; ++l)
+                            EXPECT_FALSE(m.grid.IsNear(m.grid.linesX[l], faces[f]))
+                                << "upper line " << m.grid.linesX[l];
+                    }
+                }
+            }
+    }
+}
+
+// Lines at both ends of a double's range: a gap between them is no finite number. Bounded by a
+// spacing it needs too many lines; without a bound the model is refused as well, since its cell
+// would be infinitely wide.
 TEST(MeshTest, FiniteCoordinatesWhoseGapOverflowsFail)
 {
-    TModel m;
-    AddBox(m, TVector3(-1e308, 0, 0), TVector3(1, 1, 1));
-    AddBox(m, TVector3(1e308, 0, 0), TVector3(1, 1, 1));
-    EXPECT_FALSE(m.Mesh());
-    EXPECT_FALSE(m.meshed);
+    for (double spacing : {1.0, 0.0})
+        for (int split : {1, 3})
+        {
+            SCOPED_TRACE(testing::Message() << "spacing " << spacing << " split " << split);
+            TModel m;
+            m.grid.maxSpacing.Set(spacing, spacing, spacing);
+            m.splitX = split;
+            AddBox(m, TVector3(-1e308, 0, 0), TVector3(1, 1, 1));
+            AddBox(m, TVector3(1e308, 0, 0), TVector3(1, 1, 1));
+            EXPECT_FALSE(m.Mesh());
+            EXPECT_FALSE(m.meshed);
+        }
+}
+
+// A finite element 1e308 high, split three times without a spacing bound: the lines between
+// its faces are finite, equidistant and ascending.
+TEST(MeshTest, SubdivisionNearADoublesLimitGivesFiniteLines)
+{
+    for (int split : {2, 3, 7})
+    {
+        SCOPED_TRACE(testing::Message() << "split " << split);
+        TModel m;
+        m.grid.maxSpacing.Set(0, 0, 0);
+        m.splitZ = split;
+        AddBox(m, TVector3(0, 0, 0), TVector3(1, 1, 1e308));
+        ASSERT_TRUE(m.Mesh());
+        ASSERT_EQ(m.grid.lineCountZ, split + 1);
+        for (int i = 0; i <= split; ++i)
+        {
+            SCOPED_TRACE(i);
+            EXPECT_TRUE(std::isfinite(m.grid.linesZ[i]));
+            EXPECT_NEAR(m.grid.linesZ[i], 1e308 / split * i, 1e294);
+            if (i > 0)
+            {
+                EXPECT_LT(m.grid.linesZ[i - 1], m.grid.linesZ[i]);
+            }
+        }
+    }
 }
 
 TEST(MeshTest, ToleranceOutsideItsRangeNeitherHangsNorOverflows)

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <locale>
 #include <map>
 #include <random>
@@ -541,6 +543,59 @@ TEST(WriteNetlistTest, FailuresWriteNothing)
         EXPECT_EQ(Write(m, false, &n, &result), "");
         EXPECT_EQ(result, 7);
         EXPECT_EQ(n, 0);
+    }
+}
+
+// The simulator never reads a number that is not finite. A finite element 1e308 mm high, split
+// three times without a spacing bound, gets finite lines, and with Lth 1 finite values; with
+// Lth 0.25 its Z edges (four times the cell's resistance) exceed a double, and a cell 1e300 mm
+// long and 0.02 mm thin of a poor conductor has a resistance along it beyond a double: both are
+// refused like a model that cannot be meshed, and nothing is written or numbered.
+TEST(WriteNetlistTest, NoNumberThatIsNotFinite)
+{
+    struct Case
+    {
+        const char* what;
+        TVector3 dims;
+        double lth;
+        int splitZ;
+        int result;
+    } cases[] = {
+        {"tall element, finite values", {1, 1, 1e308}, 1.0, 3, 0},
+        {"tall element, Z edges beyond a double", {1, 1, 1e308}, 0.25, 3, 7},
+        {"long thin cell", {1e300, 0.02, 0.02}, 1e-6, 1, 7},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TModel m;
+        m.grid.maxSpacing.Set(0, 0, 0);
+        m.splitZ = c.splitZ;
+        AddBlock(m, {0, 0, 0}, c.dims, "1", c.lth);
+        int result = -1;
+        long n = -1;
+        const std::string text = Write(m, false, &n, &result);
+        EXPECT_EQ(result, c.result);
+        if (c.result != 0)
+        {
+            EXPECT_EQ(text, "");
+            EXPECT_EQ(n, 0);
+            EXPECT_EQ(m.NodeCount(), 0);
+            continue;
+        }
+        EXPECT_GT(n, 0);
+        for (const std::string& l : Lines(text))
+        {
+            if (l.empty() || (l[0] != 'R' && l[0] != 'C' && l[0] != 'G') ||
+                l.compare(0, 2, "RV") == 0)
+                continue;
+            const std::vector<std::string> f = Fields(l);
+            ASSERT_FALSE(f.empty()) << l;
+            char* end = nullptr;
+            const double value = std::strtod(f.back().c_str(), &end);
+            EXPECT_EQ(*end, '\0') << l;
+            EXPECT_TRUE(std::isfinite(value)) << l;
+        }
     }
 }
 

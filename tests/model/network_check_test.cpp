@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -159,7 +161,8 @@ struct Expected
     const char* element;
     PowerStart start;
     bool error;
-    int axes = 0; // Thin only
+    int axes = 0;           // Thin and SharedCells only
+    const char* other = ""; // SharedCells only
 };
 
 struct CheckCase
@@ -179,6 +182,8 @@ const char* ProblemName(NetworkProblem p)
         return "BadMaterial";
     case NetworkProblem::Thin:
         return "Thin";
+    case NetworkProblem::SharedCells:
+        return "SharedCells";
     case NetworkProblem::NoAmbientPath:
         break;
     }
@@ -186,13 +191,15 @@ const char* ProblemName(NetworkProblem p)
 }
 
 std::string Describe(NetworkProblem p, const std::string& element, PowerStart s, bool error,
-                     int axes)
+                     int axes, const std::string& other = "")
 {
     std::string text = ProblemName(p);
     text += " " + element;
     if (p == NetworkProblem::NoAmbientPath)
         text += std::string(" ") + StartName(s);
-    if (p == NetworkProblem::Thin)
+    if (p == NetworkProblem::SharedCells)
+        text += " with " + other;
+    if (p == NetworkProblem::Thin || p == NetworkProblem::SharedCells)
     {
         text += " on";
         for (int axis = 0; axis < 3; ++axis)
@@ -413,6 +420,79 @@ const CheckCase kCheckCases[] = {
          e->countY = 2;
          e->distance.Set(5, 5, 0);
      }, {{NetworkProblem::Thin, "Pins", PowerStart::Unknown, false, kThinX | kThinY}}},
+    // A powered film whose faces both fall on the lowest line is stamped into the cell above
+    // that line, beside the block that brought the line, where no path leads to the ambient
+    // (the lid's top is the model's top). It is named as thin, and not a second time for the
+    // path of that cell's heat.
+    {"PoweredFilmOnTheLowestLineAwayFromTheRest", [](TModel& m) {
+         Add(m, "Block", TVector3(0, 0, 0), TVector3(4, 4, 1));
+         Add(m, "Lid", TVector3(0, 0, 1), TVector3(4, 4, 1));
+         Add(m, "Film", TVector3(10, 0, -0.004), TVector3(4, 4, 0.008), "PWL(0 1 1 1)");
+     }, {{NetworkProblem::Thin, "Film", PowerStart::Unknown, true, kThinZ}}},
+    // Shared cells (tolerance 0.01). A 0.015 mm film at z 0.993 on a plate from z 0 to 1, the
+    // film meshed first: the plate's top face lies within the tolerance of both of the film's
+    // lines and falls on the upper one, so the plate covers the film's only cell. The two reach
+    // into each other by 0.007 on Z only, less than the tolerance: no overlap.
+    {"FilmMeshedBeforeThePlateSharesItsCell", [](TModel& m) {
+         Add(m, "Film", TVector3(0, 0, 0.993), TVector3(4, 4, 0.015));
+         Add(m, "Plate", TVector3(0, 0, 0), TVector3(4, 4, 1));
+     }, {{NetworkProblem::SharedCells, "Film", PowerStart::Unknown, false, kThinZ, "Plate"}}},
+    // The other order: both of the film's faces fall on the plate's top line, so the film has no
+    // cell of its own, and is named as thin instead.
+    {"FilmMeshedAfterThePlateIsThin", [](TModel& m) {
+         Add(m, "Plate", TVector3(0, 0, 0), TVector3(4, 4, 1));
+         Add(m, "Film", TVector3(0, 0, 0.993), TVector3(4, 4, 0.015));
+     }, {{NetworkProblem::Thin, "Film", PowerStart::Unknown, false, kThinZ}}},
+    // A powered film is asked about as well: no power is lost, it enters the film's cell.
+    {"PoweredFilmSharingItsCell", [](TModel& m) {
+         Add(m, "Film", TVector3(0, 0, 0.993), TVector3(4, 4, 0.015), "PWL(0 1 1 1)");
+         Add(m, "Plate", TVector3(0, 0, 0), TVector3(4, 4, 1));
+     }, {{NetworkProblem::SharedCells, "Film", PowerStart::Unknown, false, kThinZ, "Plate"}}},
+    // One film over two plates side by side shares cells with each: two pairs.
+    {"FilmOverTwoPlates", [](TModel& m) {
+         Add(m, "Film", TVector3(0, 0, 0.993), TVector3(8, 4, 0.015));
+         Add(m, "Left", TVector3(0, 0, 0), TVector3(4, 4, 1));
+         Add(m, "Right", TVector3(4, 0, 0), TVector3(4, 4, 1));
+     }, {{NetworkProblem::SharedCells, "Film", PowerStart::Unknown, false, kThinZ, "Left"},
+         {NetworkProblem::SharedCells, "Film", PowerStart::Unknown, false, kThinZ, "Right"}}},
+    // A film laid exactly on the plate, or a little above it, shares nothing.
+    {"FilmOnThePlateSharesNothing", [](TModel& m) {
+         Add(m, "Film", TVector3(0, 0, 1), TVector3(4, 4, 0.015));
+         Add(m, "Plate", TVector3(0, 0, 0), TVector3(4, 4, 1));
+     }, {}},
+    {"FilmAboveThePlateSharesNothing", [](TModel& m) {
+         Add(m, "Film", TVector3(0, 0, 1.004), TVector3(4, 4, 0.015));
+         Add(m, "Plate", TVector3(0, 0, 0), TVector3(4, 4, 1));
+     }, {}},
+    // Every copy of an array of films shares its cell with the plate: the pair is named once.
+    // Hidden, the plate still takes its part.
+    {"ArrayOfFilmsSharingCellsWithOnePlate", [](TModel& m) {
+         TLayer* e = Add(m, "Films", TVector3(0, 0, 0.993), TVector3(1, 1, 0.015));
+         e->countX = 3;
+         e->countY = 2;
+         e->distance.Set(2, 2, 0);
+         Add(m, "Plate", TVector3(0, 0, 0), TVector3(6, 4, 1))->visible = false;
+     }, {{NetworkProblem::SharedCells, "Films", PowerStart::Unknown, false, kThinZ, "Plate"}}},
+    // Copies of one array that share cells with each other. The bars reach 0.005 into each
+    // other on X; the mark, meshed first, brings a line at 1.008, within the tolerance of the
+    // first bar's end (1.0) but not of the second bar's start (0.995), which brings its own
+    // line: the first bar's end falls on 1.008, beyond the second bar's start.
+    {"CopiesOfOneArraySharingCells", [](TModel& m) {
+         Add(m, "Mark", TVector3(1.008, 5, 0), TVector3(0.992, 1, 1));
+         TLayer* e = Add(m, "Bars", TVector3(0, 0, 0), TVector3(1, 1, 1));
+         e->countX = 2;
+         e->distance.Set(0.995, 0, 0);
+     }, {{NetworkProblem::SharedCells, "Bars", PowerStart::Unknown, false, kThinX, "Bars"}}},
+    // A rib beside the plate and the film, meshed first, whose side face the plate's and the
+    // film's fall onto: three pairs, and along the corner cells that all three share. Every pair
+    // is named, with the axis on which the two reach into each other by less than the tolerance.
+    {"ThreePairsAndCellsSharedByThree", [](TModel& m) {
+         Add(m, "Rib", TVector3(3.993, 0, 0), TVector3(0.015, 4, 1.008));
+         Add(m, "Film", TVector3(0, 0, 0.993), TVector3(4, 4, 0.015));
+         Add(m, "Plate", TVector3(0, 0, 0), TVector3(4, 4, 1));
+     }, {{NetworkProblem::SharedCells, "Film", PowerStart::Unknown, false, kThinZ, "Plate"},
+         {NetworkProblem::SharedCells, "Rib", PowerStart::Unknown, false, kThinX, "Film"},
+         {NetworkProblem::SharedCells, "Rib", PowerStart::Unknown, false, kThinX, "Plate"}}},
 };
 // clang-format on
 
@@ -433,11 +513,17 @@ TEST(NetworkCheck, FindsWhatKeepsTheNetworkFromGivingTemperatures)
             {
                 ASSERT_EQ(f.element->master, nullptr);
             }
+            // Only a shared-cells finding names a second element, a primary as well.
+            ASSERT_EQ(f.other != nullptr, f.problem == NetworkProblem::SharedCells);
+            if (f.other != nullptr)
+            {
+                ASSERT_EQ(f.other->master, nullptr);
+            }
             found.push_back(Describe(f.problem, f.element ? f.element->name : "", f.start,
-                                     f.IsError(), f.axes));
+                                     f.IsError(), f.axes, f.other ? f.other->name : ""));
         }
         for (const Expected& e : c.findings)
-            expected.push_back(Describe(e.problem, e.element, e.start, e.error, e.axes));
+            expected.push_back(Describe(e.problem, e.element, e.start, e.error, e.axes, e.other));
         std::sort(found.begin(), found.end());
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(found, expected);
@@ -503,24 +589,159 @@ TEST(NetworkCheck, ElementWithoutACellOfItsOwnIsJudgedByTheMesh)
     }
 }
 
+// The sweep over the cells finds exactly the pairs that a test of every pair finds: two
+// elements with cells of their own (on every axis the end's line lies above the start's) share
+// cells when their cell ranges meet on all three axes. Models of a few elements and arrays whose
+// faces lie within the tolerance of each other (the random numbers come from a fixed seed, so
+// every run tries the same models), kept when they pass the overlap check.
+TEST(NetworkCheck, SharedCellsAreThoseOfEveryPairTestedAlone)
+{
+    std::mt19937 random(25);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    const double offsets[] = {0.0, 0.004, -0.004, 0.007, -0.007, 0.01, 0.015};
+    auto coordinate = [&]() { return 0.5 * pick(4) + offsets[pick(7)]; };
+    int models = 0, modelsSharing = 0;
+    for (int trial = 0; trial < 20000; ++trial)
+    {
+        TModel m;
+        m.grid.maxSpacing.Set(10, 10, 10);
+        const int count = 2 + pick(4);
+        for (int k = 0; k < count; ++k)
+        {
+            double start[3], size[3];
+            for (int axis = 0; axis < 3; ++axis)
+            {
+                start[axis] = coordinate();
+                size[axis] = 0.5 * (1 + pick(2)) + offsets[pick(7)];
+            }
+            TLayer* e = Add(m, "", TVector3(start[0], start[1], start[2]),
+                            TVector3(size[0], size[1], size[2]));
+            e->name = std::string(1, static_cast<char>('A' + k));
+            if (pick(4) == 0)
+            {
+                e->countX = 2;
+                e->distance.Set(size[0] + offsets[pick(7)], 0, 0);
+            }
+        }
+        m.Rebuild();
+        if (!m.checked)
+            continue;
+        ++models;
+        SCOPED_TRACE(testing::Message() << "trial " << trial);
+
+        // Every pair on its own.
+        const TGrid& g = m.grid;
+        auto ownCells = [&](const TLayer* e)
+        {
+            const TVector3 end = e->EndPoint();
+            return g.LineOf(g.lineCountX, g.linesX, end.x) >
+                       g.LineOf(g.lineCountX, g.linesX, e->position.x) &&
+                   g.LineOf(g.lineCountY, g.linesY, end.y) >
+                       g.LineOf(g.lineCountY, g.linesY, e->position.y) &&
+                   g.LineOf(g.lineCountZ, g.linesZ, end.z) >
+                       g.LineOf(g.lineCountZ, g.linesZ, e->position.z);
+        };
+        auto meet = [](int f0, int l0, int f1, int l1) { return f0 <= l1 && f1 <= l0; };
+        std::set<std::string> expected;
+        for (int i = 0; i < m.GetElementCount(); ++i)
+            for (int j = i + 1; j < m.GetElementCount(); ++j)
+            {
+                const TLayer* a = m.GetElement(i);
+                const TLayer* b = m.GetElement(j);
+                if (!ownCells(a) || !ownCells(b) ||
+                    !meet(a->firstX, a->lastX, b->firstX, b->lastX) ||
+                    !meet(a->firstY, a->lastY, b->firstY, b->lastY) ||
+                    !meet(a->firstZ, a->lastZ, b->firstZ, b->lastZ))
+                    continue;
+                const TLayer* pa = a->master ? a->master : a;
+                const TLayer* pb = b->master ? b->master : b;
+                expected.insert(std::min(pa->name, pb->name) + std::max(pa->name, pb->name));
+            }
+        std::set<std::string> found;
+        for (const TNetworkFinding& f : FindSharedCells(m))
+        {
+            EXPECT_NE(f.axes, 0);
+            found.insert(std::min(f.element->name, f.other->name) +
+                         std::max(f.element->name, f.other->name));
+        }
+        EXPECT_EQ(found, expected);
+        if (!expected.empty())
+            ++modelsSharing;
+    }
+    // The models are of the kind looked for: most pass the check, and many share cells.
+    EXPECT_GT(models, 5000);
+    EXPECT_GT(modelsSharing, 100);
+}
+
+// What the shared-cells finding tells the user: the shared cell takes the material of both
+// elements. The plate, meshed after the film, reaches up to the film's top line (1.008), and
+// both stamp the film's cell: its capacitances and the conductances of its Z edges are the
+// plate's and the film's added up.
+TEST(NetworkCheck, SharedCellsTakeTheMaterialOfBoth)
+{
+    TModel m;
+    m.grid.maxSpacing.Set(10, 10, 10);
+    TLayer* film = Add(m, "Film", TVector3(0, 0, 0.993), TVector3(4, 4, 0.015));
+    film->Lth = 0.4;
+    film->Cth = 385.0;
+    film->density = 8.9e-6;
+    const TLayer* plate = Add(m, "Plate", TVector3(0, 0, 0), TVector3(4, 4, 1));
+    m.Rebuild();
+    ASSERT_EQ(m.CheckNetwork().size(), 1u);
+    ASSERT_EQ(m.grid.lineCountZ, 3);
+    EXPECT_EQ(plate->lastZ, 1);
+    EXPECT_EQ(film->firstZ, 1);
+
+    std::ostringstream out;
+    long nodes = 0;
+    ASSERT_EQ(m.WriteNetlist(out, &nodes, true), 0);
+    double capacity = 0.0;
+    double topConductance = 0.0; // the Z edges of the shared top cell, all to the ambient
+    std::istringstream lines(out.str());
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        std::istringstream fields(line);
+        std::string name;
+        long a = 0, b = 0;
+        double value = 0.0;
+        fields >> name >> a >> b >> value;
+        if (name[0] == 'C')
+            capacity += value;
+        if (name[0] == 'R' && name[1] != 'V' && b == 0)
+            topConductance += 1.0 / value;
+    }
+    // The shared cell is the model's top cell: its upper corners are the ambient, so the lower
+    // four carry half of its capacitance.
+    const double plateBelow = plate->Cth * plate->density * 4 * 4 * 0.993;
+    const double shared = (plate->Cth * plate->density + film->Cth * film->density) * 4 * 4 * 0.015;
+    EXPECT_NEAR(capacity, plateBelow + shared / 2, 1e-5 * capacity);
+    const double cellConductance = (plate->Lth + film->Lth) * 4 * 4 / 0.015;
+    EXPECT_NEAR(topConductance, cellConductance, 1e-5 * cellConductance);
+}
+
 // The findings come by kind: the ambient temperature, then material values, then elements
-// without a cell of their own, then powered elements, whatever the order of the elements.
+// without a cell of their own, then elements that share cells, then powered elements, whatever
+// the order of the elements.
 TEST(NetworkCheck, FindingsComeInTheOrderOfTheirKinds)
 {
     TModel m;
     Add(m, "Block", TVector3(10.5, 0, 0), TVector3(2, 2, 1), "PWL(0 1 1 1)");
+    // Meshed before the plate, 0.007 into its top: the plate's top face falls on the sheet's.
+    Add(m, "Sheet", TVector3(5, 5, 1.993), TVector3(2, 2, 0.015));
     AddPlate(m);
     Add(m, "Film", TVector3(0, 0, -0.007), TVector3(10, 10, 0.015), "PWL(0 1 1 1)");
     Add(m, "Lid", TVector3(0, 0, 2), TVector3(2, 2, 1))->Cth = 0.0;
     m.ambient = HUGE_VAL;
     std::vector<std::string> found;
     for (const TNetworkFinding& f : m.CheckNetwork())
-        found.push_back(
-            Describe(f.problem, f.element ? f.element->name : "", f.start, f.IsError(), f.axes));
+        found.push_back(Describe(f.problem, f.element ? f.element->name : "", f.start, f.IsError(),
+                                 f.axes, f.other ? f.other->name : ""));
     const std::vector<std::string> expected = {
         "AmbientNotFinite  error",
         "BadMaterial Lid error",
         "Thin Film on Z error",
+        "SharedCells Sheet with Plate on Z warning",
         "NoAmbientPath Block NotZero error",
     };
     EXPECT_EQ(found, expected);
