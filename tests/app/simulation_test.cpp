@@ -219,6 +219,35 @@ struct SimulationFixture : AppFixture
         return steps;
     }
 
+    // A warning that the user answers: No writes no netlist and starts nothing; Yes writes the
+    // netlist and offers the start, which is declined. The question is asked the same both times.
+    void ExpectQuestionGuardsTheNetlist(const std::string& question, const std::string& caption,
+                                        const std::string& netlist)
+    {
+        prompts.messages.clear();
+        prompts.messageAnswers.push_back(wxNO);
+        Command(XRCID("IDS_NETZLISTE"));
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].message.utf8_string(), question);
+        EXPECT_EQ(prompts.messages[0].caption, caption);
+        EXPECT_EQ(prompts.messages[0].style, wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
+        EXPECT_EQ(prompts.messages[0].parent, canvas);
+        EXPECT_EQ(canvas->process, nullptr);
+        EXPECT_FALSE(FileExists(netlist));
+
+        prompts.messages.clear();
+        prompts.messageAnswers.push_back(wxYES);
+        prompts.messageAnswers.push_back(wxNO);
+        Command(XRCID("IDS_NETZLISTE"));
+        ASSERT_EQ(prompts.messages.size(), 2u);
+        EXPECT_EQ(prompts.messages[0].message.utf8_string(), question);
+        EXPECT_EQ(prompts.messages[1].style, wxYES_NO | wxICON_QUESTION);
+        EXPECT_TRUE(prompts.messages[1].message.StartsWith(
+            caption == "Warnung" ? "Netzliste erzeugt" : "Netlist generated"));
+        EXPECT_TRUE(FileExists(netlist));
+        EXPECT_EQ(canvas->process, nullptr);
+    }
+
     ScratchDir folderScratch;
     std::string folder;
 };
@@ -1476,28 +1505,8 @@ TEST_F(SimulationFixture, ThinElementsWithoutPowerAreAQuestion)
     // The elements in the list's order (painter's order): the wire comes first here.
     ASSERT_EQ(wireNumber, 1);
     const std::string question = WithNames(kThinUnpowered, "no. 1 (X, Z), \"Foil\" (Z)");
-
-    // No: nothing is written, nothing starts.
-    prompts.messageAnswers.push_back(wxNO);
-    Command(XRCID("IDS_NETZLISTE"));
-    ASSERT_EQ(prompts.messages.size(), 1u);
-    const std::string shown = prompts.messages[0].message.utf8_string();
-    EXPECT_EQ(shown, question + "\n\nContinue anyway ?");
-    EXPECT_EQ(prompts.messages[0].caption, "Warning");
-    EXPECT_EQ(prompts.messages[0].style, wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
-    EXPECT_EQ(canvas->process, nullptr);
-    EXPECT_FALSE(FileExists(folder + "/foils.cir"));
-
-    // Yes: the netlist is written and the start is offered.
-    prompts.messages.clear();
-    prompts.messageAnswers.push_back(wxYES);
-    prompts.messageAnswers.push_back(wxNO);
-    Command(XRCID("IDS_NETZLISTE"));
-    ASSERT_EQ(prompts.messages.size(), 2u);
-    EXPECT_EQ(prompts.messages[0].message.utf8_string(), shown);
-    EXPECT_TRUE(prompts.messages[1].message.StartsWith("Netlist generated"));
-    EXPECT_TRUE(FileExists(folder + "/foils.cir"));
-    EXPECT_EQ(canvas->process, nullptr);
+    ExpectQuestionGuardsTheNetlist(question + "\n\nContinue anyway ?", "Warning",
+                                   folder + "/foils.cir");
 }
 
 // The text that names elements sharing cells, in English and German; %s stands for the pairs.
@@ -1561,27 +1570,7 @@ TEST_P(SharedCellsQuestion, NoWritesNothingAndYesWritesTheNetlist)
                : WithNames(kSharedCells, "\"Pads\" and \"Plate\" (Z); \"Film\" and \"Plate\" (Z)") +
                      "\n\nContinue anyway ?";
 
-    // No: nothing is written, nothing starts.
-    prompts.messageAnswers.push_back(wxNO);
-    Command(XRCID("IDS_NETZLISTE"));
-    ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0].message.utf8_string(), question);
-    EXPECT_EQ(prompts.messages[0].caption, german ? "Warnung" : "Warning");
-    EXPECT_EQ(prompts.messages[0].style, wxYES_NO | wxNO_DEFAULT | wxICON_WARNING);
-    EXPECT_EQ(prompts.messages[0].parent, canvas);
-    EXPECT_EQ(canvas->process, nullptr);
-    EXPECT_FALSE(FileExists(folder + "/films.cir"));
-
-    // Yes: the netlist is written and the start is offered.
-    prompts.messages.clear();
-    prompts.messageAnswers.push_back(wxYES);
-    prompts.messageAnswers.push_back(wxNO);
-    Command(XRCID("IDS_NETZLISTE"));
-    ASSERT_EQ(prompts.messages.size(), 2u);
-    EXPECT_EQ(prompts.messages[0].message.utf8_string(), question);
-    EXPECT_EQ(prompts.messages[1].style, wxYES_NO | wxICON_QUESTION);
-    EXPECT_TRUE(FileExists(folder + "/films.cir"));
-    EXPECT_EQ(canvas->process, nullptr);
+    ExpectQuestionGuardsTheNetlist(question, german ? "Warnung" : "Warning", folder + "/films.cir");
 }
 
 // The warnings come in one question in the order of their kinds: thin elements, elements that
