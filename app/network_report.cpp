@@ -165,45 +165,39 @@ bool ConfirmNetwork(TModel& model, wxWindow* parent, bool ask)
     }
 
     // The thin elements of a kind share one text, and so do the pairs that share cells; each
-    // text stands where the first of its findings was found.
+    // such text stands where the first of its findings stands.
+    enum Group
+    {
+        kAlone = -1,
+        kThinPowered,
+        kThinUnpowered,
+        kShared,
+        kGroups
+    };
+    auto groupOf = [](const TNetworkFinding& f)
+    {
+        if (f.problem == NetworkProblem::SharedCells)
+            return kShared;
+        if (f.problem == NetworkProblem::Thin)
+            return f.IsError() ? kThinPowered : kThinUnpowered;
+        return kAlone;
+    };
+    std::vector<const TNetworkFinding*> groups[kGroups];
+    for (const TNetworkFinding& f : findings)
+        if (const Group g = groupOf(f); g != kAlone)
+            groups[g].push_back(&f);
+
     std::vector<wxString> errors, warnings;
-    std::vector<const TNetworkFinding*> thinPowered, thinUnpowered, shared;
-    std::size_t thinPoweredAt = 0, thinUnpoweredAt = 0, sharedAt = 0;
     for (const TNetworkFinding& f : findings)
     {
         std::vector<wxString>& texts = f.IsError() ? errors : warnings;
-        if (f.problem == NetworkProblem::SharedCells)
-        {
-            if (shared.empty())
-                sharedAt = texts.size();
-            shared.push_back(&f);
-        }
-        else if (f.problem != NetworkProblem::Thin)
+        const Group g = groupOf(f);
+        if (g == kAlone)
             texts.push_back(FindingText(model, f));
-        else if (f.IsError())
-        {
-            if (thinPowered.empty())
-                thinPoweredAt = texts.size();
-            thinPowered.push_back(&f);
-        }
-        else
-        {
-            if (thinUnpowered.empty())
-                thinUnpoweredAt = texts.size();
-            thinUnpowered.push_back(&f);
-        }
+        else if (groups[g].front() == &f)
+            texts.push_back(g == kShared ? SharedText(model, groups[g])
+                                         : ThinText(model, groups[g], g == kThinPowered));
     }
-    if (!thinPowered.empty())
-        errors.insert(errors.begin() + static_cast<std::ptrdiff_t>(thinPoweredAt),
-                      ThinText(model, thinPowered, true));
-    // The shared cells come after the unpowered thin elements among the warnings, so their
-    // text goes in first, at a place counted before the thin text was inserted.
-    if (!shared.empty())
-        warnings.insert(warnings.begin() + static_cast<std::ptrdiff_t>(sharedAt),
-                        SharedText(model, shared));
-    if (!thinUnpowered.empty())
-        warnings.insert(warnings.begin() + static_cast<std::ptrdiff_t>(thinUnpoweredAt),
-                        ThinText(model, thinUnpowered, false));
 
     if (!errors.empty())
     {

@@ -9,17 +9,6 @@
 
 namespace
 {
-// One component of a vector: 0 x, 1 y, 2 z.
-double& Axis(TVector3& v, int axis)
-{
-    return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
-}
-
-double Axis(const TVector3& v, int axis)
-{
-    return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
-}
-
 // The two overlap tests across the given axis.
 bool OverlapAcross(const TLayerList& list, const TLayer* p, const TLayer* q, int axis)
 {
@@ -38,19 +27,19 @@ bool OverlapAcross(const TLayerList& list, const TLayer* p, const TLayer* q, int
 // than the grid tolerance, with no element lying between them.
 bool HasGapAlong(const TLayerList& list, const TLayer* a, const TLayer* b, double limit, int axis)
 {
-    const double aStart = Axis(a->position, axis);
-    const double bStart = Axis(b->position, axis);
+    const double aStart = a->position[axis];
+    const double bStart = b->position[axis];
     for (int i = 0; i < list.GetCount(); ++i)
     {
         const TLayer* p = list.Item(i);
-        const double pStart = Axis(p->position, axis);
+        const double pStart = p->position[axis];
         if (bStart < pStart && pStart < aStart && OverlapAcross(list, p, a, axis) &&
             OverlapAcross(list, p, b, axis))
             return false;
     }
     if (!OverlapAcross(list, a, b, axis))
         return false;
-    const double bEnd = bStart + Axis(b->dimensions, axis);
+    const double bEnd = bStart + b->dimensions[axis];
     return std::fabs(aStart - bEnd) <= limit && aStart > bStart &&
            !a->owner->grid.IsNear(aStart, bEnd);
 }
@@ -61,19 +50,19 @@ void CloseAlong(TLayerList& list, int ia, int ib, bool moveOthers, int axis)
     TLayer* a = list.Item(ia);
     const TLayer* b = list.Item(ib);
     TLayer* r = a->master != nullptr ? a->master : a;
-    const double bEnd = Axis(b->position, axis) + Axis(b->dimensions, axis);
-    const double d = Axis(a->position, axis) - bEnd;
+    const double bEnd = b->position[axis] + b->dimensions[axis];
+    const double d = a->position[axis] - bEnd;
     if (moveOthers)
     {
         TVector3 delta;
         TVector3 bound;
-        Axis(delta, axis) = -d;
-        Axis(bound, axis) = Axis(r->position, axis);
+        delta[axis] = -d;
+        bound[axis] = r->position[axis];
         list.Shift(delta, bound);
     }
     else
     {
-        Axis(r->position, axis) -= d;
+        r->position[axis] -= d;
     }
 }
 } // namespace
@@ -160,7 +149,7 @@ public:
         const int n = list.GetCount();
         for (int axis = 0; axis < 3; ++axis)
         {
-            m_limit[axis] = Axis(limits, axis);
+            m_limit[axis] = limits[axis];
             std::vector<int>& byStart = m_byStart[axis];
             std::vector<int>& byEnd = m_byEnd[axis];
             std::vector<int>& starts = m_starts[axis];
@@ -224,11 +213,11 @@ private:
 
     static bool MaskHas(int mask, int bit) { return (mask & bit) != 0; }
 
-    double Start(int i, int axis) const { return Axis(m_list.Item(i)->position, axis); }
+    double Start(int i, int axis) const { return m_list.Item(i)->position[axis]; }
     double End(int i, int axis) const
     {
         const TLayer* e = m_list.Item(i);
-        return Axis(e->position, axis) + Axis(e->dimensions, axis);
+        return e->position[axis] + e->dimensions[axis];
     }
 
     // The gap test without its in-between condition: far's start lies within the limit of

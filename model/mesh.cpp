@@ -22,21 +22,8 @@ namespace
 // Start and end of an element on one axis; both must be finite numbers to be meshed.
 bool AxisBounds(const TLayer* e, int axis, double& start, double& end)
 {
-    switch (axis)
-    {
-    case 0:
-        start = e->position.x;
-        end = start + e->dimensions.x;
-        break;
-    case 1:
-        start = e->position.y;
-        end = start + e->dimensions.y;
-        break;
-    default:
-        start = e->position.z;
-        end = start + e->dimensions.z;
-        break;
-    }
+    start = e->position[axis];
+    end = start + e->dimensions[axis];
     return std::isfinite(start) && std::isfinite(end);
 }
 } // namespace

@@ -43,6 +43,9 @@ struct TVector3
         y = ay;
         z = az;
     }
+    // One component by its axis: 0 x, 1 y, 2 z.
+    double& operator[](int axis) { return axis == 0 ? x : (axis == 1 ? y : z); }
+    double operator[](int axis) const { return axis == 0 ? x : (axis == 1 ? y : z); }
     TVector3& operator+=(const TVector3& o)
     {
         x += o.x;

@@ -64,16 +64,6 @@ const RadioMode kRadioModes[] = {
 };
 // clang-format on
 
-double& Component(TVector3& v, int axis)
-{
-    return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
-}
-
-double Component(const TVector3& v, int axis)
-{
-    return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
-}
-
 int Count(const TLayer* element, int axis)
 {
     return axis == 0 ? element->countX : (axis == 1 ? element->countY : element->countZ);
@@ -82,8 +72,8 @@ int Count(const TLayer* element, int axis)
 // The length of the element's whole array on the axis.
 double Extent(const TLayer* element, int axis)
 {
-    return Component(element->dimensions, axis) +
-           Component(element->distance, axis) * (static_cast<double>(Count(element, axis)) - 1.0);
+    return element->dimensions[axis] +
+           element->distance[axis] * (static_cast<double>(Count(element, axis)) - 1.0);
 }
 
 bool InModel(const TModel* model, const TLayer* element)
@@ -205,10 +195,10 @@ void AlignDlg::OnOK(wxCommandEvent& /*event*/)
     TVector3 position = m_alignElement->position;
     for (int axis = 0; axis < 3; ++axis)
     {
-        const double r = Component(m_reference->position, axis);
+        const double r = m_reference->position[axis];
         const double bigR = referenceExtent[axis];
         const double e = alignExtent[axis];
-        double& p = Component(position, axis);
+        double& p = position[axis];
         switch (m_mode[axis])
         {
         case kAlignSameMinimum:

@@ -20,11 +20,6 @@ TVector3 VxDistanceDlg::limits(0.1, 0.1, 0.1);
 
 namespace
 {
-double& Component(TVector3& v, int axis)
-{
-    return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
-}
-
 wxString PairMessage(const TModel& model, int i, int j, int mask)
 {
     // Each piece is translated on its own.
@@ -54,7 +49,7 @@ VxDistanceDlg::VxDistanceDlg(wxWindow* parent, int /*id*/, TModel* model) : m_mo
 
     const vxWindow* canvas = CanvasOf(parent);
     for (int axis = 0; axis < 3; ++axis)
-        m_limit[axis]->SetValue(NumberText(Component(limits, axis), canvas, "%1g"));
+        m_limit[axis]->SetValue(NumberText(limits[axis], canvas, "%1g"));
 }
 
 VxDistanceDlg::~VxDistanceDlg() = default;
@@ -67,7 +62,7 @@ void VxDistanceDlg::OnOK(wxCommandEvent& /*event*/)
     for (int axis = 0; axis < 3; ++axis)
     {
         // A limit needs a leading number, and a finite one.
-        if (ReadLeadingNumber(m_limit[axis]->GetValue(), canvas, Component(typed, axis)) !=
+        if (ReadLeadingNumber(m_limit[axis]->GetValue(), canvas, typed[axis]) !=
             NumberReading::kNumber)
         {
             vxplatform::vxMessageBox(_("Distances must be numbers !"), _("Error"),

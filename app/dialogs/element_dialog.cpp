@@ -40,11 +40,6 @@ bool ReadFiniteVector(wxTextCtrl* const controls[3], const wxString& row, wxWind
     return true;
 }
 
-double Component(const TVector3& v, int axis)
-{
-    return axis == 0 ? v.x : (axis == 1 ? v.y : v.z);
-}
-
 // The first of three values that is not above 0 (also NaN), or -1.
 int FirstNotPositive(const double values[3])
 {
@@ -222,8 +217,8 @@ bool TElementDlg::EndsWithinRange(const TVector3& position, const TVector3& dime
     const bool copies = counts[0] > 0 && counts[1] > 0 && counts[2] > 0;
     for (int axis = 0; axis < 3; ++axis)
     {
-        const double start = Component(position, axis);
-        const double size = Component(dimensions, axis);
+        const double start = position[axis];
+        const double size = dimensions[axis];
         if (!std::isfinite(start + size))
         {
             vxplatform::vxMessageBox(
@@ -236,7 +231,7 @@ bool TElementDlg::EndsWithinRange(const TVector3& position, const TVector3& dime
         if (!copies || counts[axis] < 2)
             continue;
         // Not finite when the copy's position is not, too.
-        const double lastStart = start + (counts[axis] - 1) * Component(distance, axis);
+        const double lastStart = start + (counts[axis] - 1) * distance[axis];
         if (!std::isfinite(lastStart + size))
         {
             vxplatform::vxMessageBox(
