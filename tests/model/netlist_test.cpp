@@ -428,6 +428,77 @@ TEST(WriteNetlistTest, FeedWeightsFollowTheCellFootprint)
     EXPECT_EQ(weights, (std::map<std::string, int>{{"0.125", 4}, {"0.25", 2}}));
 }
 
+// Every source feeds exactly its power: its weights sum to 1 wherever the mesh puts the faces.
+// The unpowered block is meshed first, so its face makes the line; a face of the powered chip
+// within the tolerance (0.01) of it snaps onto it, and the chip's cells then cover more or less
+// than its footprint: 0.028 or 0.012 mm where it is 0.02 mm wide. Each row names the face that
+// snaps and the way it moves.
+TEST(WriteNetlistTest, EverySourceFeedsExactlyItsPower)
+{
+    struct Row
+    {
+        const char* what;
+        TVector3 chipPos, chipSize;
+        int countX, countY;
+        TVector3 distance;
+        std::vector<std::pair<TVector3, TVector3>> blocks; // position, size
+        int splitX, splitY;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"x end up",   {1, 0, 0}, {0.02, 1, 1}, 1, 1, {}, {{{1.028, -5, 0}, {1, 1, 1}}}, 1, 1},
+        {"x end down", {1, 0, 0}, {0.02, 1, 1}, 1, 1, {}, {{{1.012, -5, 0}, {1, 1, 1}}}, 1, 1},
+        {"x start down", {1, 0, 0}, {0.02, 1, 1}, 1, 1, {}, {{{0, -5, 0}, {0.992, 1, 1}}}, 1, 1},
+        {"y end up",   {0, 1, 0}, {1, 0.02, 1}, 1, 1, {}, {{{-5, 1.028, 0}, {1, 1, 1}}}, 1, 1},
+        {"y start up", {0, 1, 0}, {1, 0.02, 1}, 1, 1, {}, {{{-5, 0, 0}, {1, 1.008, 1}}}, 1, 1},
+        {"both axes, split counts", {0, 0, 0}, {2, 2, 1}, 1, 1, {},
+         {{{2.008, -5, 0}, {1, 1, 1}}, {{-5, -1.007, 0}, {1, 1, 1}}}, 3, 2},
+        {"array copies on x, one snapped", {1, 0, 0}, {0.02, 1, 1}, 3, 1, {2, 0, 0},
+         {{{3.028, -5, 0}, {1, 1, 1}}}, 1, 1},
+        {"array copies on y, split on x",  {0, 1, 0}, {1, 0.02, 1}, 1, 2, {0, 1, 0},
+         {{{-5, 2.028, 0}, {1, 1, 1}}}, 2, 1},
+    };
+    // clang-format on
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        TModel m;
+        m.splitX = row.splitX;
+        m.splitY = row.splitY;
+        for (const auto& block : row.blocks)
+            AddBlock(m, block.first, block.second, "");
+        TLayer* chip = AddBlock(m, row.chipPos, row.chipSize, "PWL(0 1 1 1)");
+        chip->countX = row.countX;
+        chip->countY = row.countY;
+        chip->distance = row.distance;
+        ASSERT_TRUE(m.Rebuild());
+
+        TNetwork net;
+        BuildNetwork(m, net);
+        ASSERT_EQ(net.sources.size(), static_cast<size_t>(row.countX * row.countY));
+        std::vector<double> sums(net.sources.size() + 1, 0.0);
+        for (const TBranch* b = net.feed.head; b != nullptr; b = b->next)
+        {
+            const int k = b->b - NetworkSourceId(0);
+            ASSERT_GE(k, 1);
+            ASSERT_LE(k, static_cast<int>(net.sources.size()));
+            sums[static_cast<size_t>(k)] += b->value;
+        }
+        int snapped = 0;
+        for (size_t k = 1; k < sums.size(); ++k)
+        {
+            const TLayer* e = net.sources[k - 1];
+            EXPECT_NEAR(sums[k], 1.0, 1e-12) << "source " << k;
+            const double covered = (m.grid.linesX[e->lastX + 1] - m.grid.linesX[e->firstX]) *
+                                   (m.grid.linesY[e->lastY + 1] - m.grid.linesY[e->firstY]);
+            if (std::fabs(covered / (e->dimensions.x * e->dimensions.y) - 1.0) > 1e-3)
+                ++snapped;
+        }
+        // The row shows the fault: the mesh has moved a face of at least one source.
+        EXPECT_GE(snapped, 1);
+    }
+}
+
 TEST(WriteNetlistTest, DifferentPoweredElementsNeverMergeFeeds)
 {
     TModel m;

@@ -589,6 +589,63 @@ TEST(NetworkCheck, ElementWithoutACellOfItsOwnIsJudgedByTheMesh)
     }
 }
 
+// A dot of no extent on the plate brings one line per axis, not two equal ones: the plate gets no
+// cell of width 0, the dot gets no cell and is told as thin (a question, since it has no power),
+// and the netlist is written with finite values, in either list order.
+TEST(NetworkCheck, ADotOfNoExtentIsThinAndTheNetlistIsWritten)
+{
+    struct Case
+    {
+        const char* name;
+        bool dotFirst;
+        TVector3 size;
+    };
+    const Case cases[] = {
+        {"PlateFirst", false, {0, 0, 0}},
+        {"DotFirst", true, {0, 0, 0}},
+        {"SizeBelowTheResolution", false, {1e-300, 1e-300, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TModel m;
+        if (c.dotFirst)
+            Add(m, "Dot", TVector3(5, 5, 2), c.size);
+        AddPlate(m);
+        if (!c.dotFirst)
+            Add(m, "Dot", TVector3(5, 5, 2), c.size);
+        m.Rebuild();
+        ASSERT_TRUE(m.checked);
+
+        std::vector<std::string> found;
+        for (const TNetworkFinding& f : m.CheckNetwork())
+            found.push_back(Describe(f.problem, f.element->name, f.start, f.IsError(), f.axes));
+        EXPECT_EQ(found, std::vector<std::string>{Describe(NetworkProblem::Thin, "Dot",
+                                                           PowerStart::Unknown, false,
+                                                           kThinX | kThinY | kThinZ)});
+
+        std::ostringstream out;
+        long nodes = 0;
+        ASSERT_EQ(m.WriteNetlist(out, &nodes, true), 0);
+        // The plate's corners alone: the dot's line at 5 parts x and y into two halves of six
+        // cells each, z has three cells, and the top plane is the ambient.
+        EXPECT_EQ(nodes, 13 * 13 * 3);
+        std::istringstream lines(out.str());
+        std::string line;
+        while (std::getline(lines, line))
+        {
+            if (line.empty() || (line[0] != 'R' && line[0] != 'C'))
+                continue;
+            std::istringstream fields(line);
+            std::string name;
+            long a = 0, b = 0;
+            double value = 0.0;
+            fields >> name >> a >> b >> value;
+            EXPECT_TRUE(std::isfinite(value) && value > 0.0) << line;
+        }
+    }
+}
+
 // The sweep over the cells finds exactly the pairs that a test of every pair finds: two
 // elements with cells of their own (on every axis the end's line lies above the start's) share
 // cells when their cell ranges meet on all three axes. Models of a few elements and arrays whose
