@@ -776,14 +776,24 @@ TEST(NetworkCheck, SharedCellsAreThoseOfEveryPairTestedAlone)
 // elements. The plate, meshed after the film, reaches up to the film's top line (1.008), and
 // both stamp the film's cell: its capacitances and the conductances of its Z edges are the
 // plate's and the film's added up.
-// Eight elements can fill one cell. Three bars of 0.015 mm, far from the rest and meshed first,
-// bring the lines of the cell (x and y from 0.993 to 1.008, z from 1.993 to 2.008). Around it
-// lies one block in each chosen octant: a low one ends at 1 (or 2 on z), 0.007 past the cell's
-// lower line, and its face falls on the upper line; a high one begins at 0.992, 0.016 below the
-// upper line, and its face falls on the lower line. Blocks of different octants reach into each
-// other by 0.008 at most, less than the tolerance, so the overlap check passes, and every block
-// fills the cell. Blocks of opposite octants meet in that cell only: every pair must be found,
-// however many elements the cell holds.
+// Three bars of 0.015 mm, far from the rest of a model and meshed before it, that bring the
+// lines 0.993 and 1.008 on x and y and 1.993 and 2.008 on z. Where one element ends at 1 (2 on
+// z), its face falls on the upper line, 0.007 past the lower; where another begins at 0.992
+// (1.992), its face falls on the lower line. The two reach into each other by 0.008, less than
+// the tolerance, and both fill the cell between the lines.
+void AddLineBars(TModel& m)
+{
+    m.grid.maxSpacing.Set(10, 10, 10);
+    Add(m, "Bx", TVector3(0.993, 10, 10), TVector3(0.015, 1, 1));
+    Add(m, "By", TVector3(10, 0.993, 10), TVector3(1, 0.015, 1));
+    Add(m, "Bz", TVector3(20, 20, 1.993), TVector3(1, 1, 0.015));
+}
+
+// Eight elements can fill one cell: the cell between the bars' lines. Around it lies one block
+// in each chosen octant, low (ending at 1, or 2 on z) or high (beginning at 0.992, or 1.992) on
+// each axis. Blocks of different octants reach into each other by 0.008 at most, so the overlap
+// check passes, and every block fills the cell. Blocks of opposite octants meet in that cell only:
+// every pair must be found, however many elements the cell holds.
 TEST(NetworkCheck, SharedCellsOfACellThatManyElementsFill)
 {
     struct Case
@@ -800,10 +810,7 @@ TEST(NetworkCheck, SharedCellsOfACellThatManyElementsFill)
     {
         SCOPED_TRACE(c.name);
         TModel m;
-        m.grid.maxSpacing.Set(10, 10, 10);
-        Add(m, "Bx", TVector3(0.993, 10, 10), TVector3(0.015, 1, 1));
-        Add(m, "By", TVector3(10, 0.993, 10), TVector3(1, 0.015, 1));
-        Add(m, "Bz", TVector3(20, 20, 1.993), TVector3(1, 1, 0.015));
+        AddLineBars(m);
         for (const char* octant : c.octants)
         {
             double start[3], size[3];
@@ -838,9 +845,7 @@ TEST(NetworkCheck, SharedCellsOfACellThatManyElementsFill)
 
 // A pair is named by its primaries, the one earlier in the list first, even where the copy that
 // shares cells stands before the other primary and its own primary after it; its axes are those
-// of all its elements that share cells, joined. The bars bring the lines of the shared cells as
-// in the test above: where one element ends at 1 (or 2 on z) and the other begins at 0.992 (or
-// 1.992), the two fill the cell between the bar's lines.
+// of all its elements that share cells, joined. The bars bring the lines of the shared cells.
 TEST(NetworkCheck, SharedCellsOfArrayCopiesAreNamedByTheirPrimaries)
 {
     struct Case
@@ -874,10 +879,7 @@ TEST(NetworkCheck, SharedCellsOfArrayCopiesAreNamedByTheirPrimaries)
     {
         SCOPED_TRACE(c.name);
         TModel m;
-        m.grid.maxSpacing.Set(10, 10, 10);
-        Add(m, "Bx", TVector3(0.993, 10, 10), TVector3(0.015, 1, 1));
-        Add(m, "By", TVector3(10, 0.993, 10), TVector3(1, 0.015, 1));
-        Add(m, "Bz", TVector3(20, 20, 1.993), TVector3(1, 1, 0.015));
+        AddLineBars(m);
         TLayer* array = Add(m, "Array", c.arrayAt, TVector3(1, 1, 1));
         array->countY = c.countY;
         array->countZ = c.countZ;
