@@ -105,7 +105,9 @@ bool TModel::AddBoundaries(int& lineCount, double start, double end, double* lin
             return false;
         lines[lineCount++] = start;
     }
-    if (!foundEnd)
+    // An element of no extent has one boundary: an end exactly equal to the start that was just
+    // added adds no second line, which would leave a cell of width 0 for every element across it.
+    if (!foundEnd && !(end == start))
     {
         if (lineCount >= TGrid::kMaxLines)
             return false;
@@ -158,9 +160,15 @@ bool TModel::CellRange(int lineCount, double start, double end, const double* li
 {
     first = grid.LineOf(lineCount, lines, start);
     const int endLine = grid.LineOf(lineCount, lines, end);
-    // The cells end below the end's line; an end on the lowest line still gives cell 0.
-    last = endLine > 0 ? endLine - 1 : endLine;
-    return first != -1 && last != -1;
+    // The cells end below the end's line; an end on the lowest line still gives cell 0, where
+    // there is one: an axis of a single line has no cells, and the range stays empty.
+    if (endLine > 0)
+        last = endLine - 1;
+    else if (endLine == 0 && lineCount > 1)
+        last = 0;
+    else
+        last = -1;
+    return first != -1 && endLine != -1;
 }
 
 int TGrid::LineOf(int lineCount, const double* lines, double coordinate) const

@@ -260,6 +260,59 @@ TEST(MeshTest, EmptyCellRanges)
     }
 }
 
+// No coordinate becomes a grid line twice: an element of no extent (size 0, or a size too small
+// to change its position, such as 1e-300 at 5) brings one line, and the elements across it get
+// no cell of width 0. It gets no cell itself, except on the lowest line, where it falls on the
+// cell above as every element whose faces lie on one line there does; alone on an axis, where
+// the single line has no cell above it, it gets none at all.
+TEST(MeshTest, ACoordinateBecomesOneLineOnly)
+{
+    struct Case
+    {
+        const char* what;
+        bool dotFirst;
+        TVector3 dotPosition, dotSize;
+        bool plate;
+        int emptyAxes; // bits x 1, y 2, z 4: axes on which the dot's cell range is empty
+    };
+    const Case cases[] = {
+        {"dot on the plate", false, {5, 5, 2}, {0, 0, 0}, true, 7},
+        {"dot on the plate, meshed first", true, {5, 5, 2}, {0, 0, 0}, true, 7},
+        {"size 1e-300 at x 5", false, {5, 5, 2}, {1e-300, 1e-300, 0}, true, 7},
+        {"flat on x only", true, {5, 2, 0.5}, {0, 3, 1}, true, 1},
+        {"on the lowest line of x", false, {0, 5, 2}, {0, 0, 0}, true, 6},
+        {"alone", false, {5, 5, 2}, {0, 0, 0}, false, 7},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TModel m;
+        TLayer* dot = nullptr;
+        if (c.dotFirst)
+            dot = AddBox(m, c.dotPosition, c.dotSize, "Dot");
+        if (c.plate)
+            AddBox(m, TVector3(0, 0, 0), TVector3(10, 10, 2), "Plate");
+        if (!c.dotFirst)
+            dot = AddBox(m, c.dotPosition, c.dotSize, "Dot");
+        ASSERT_TRUE(m.Mesh());
+
+        const int counts[3] = {m.grid.lineCountX, m.grid.lineCountY, m.grid.lineCountZ};
+        const double* lines[3] = {m.grid.linesX, m.grid.linesY, m.grid.linesZ};
+        const int firsts[3] = {dot->firstX, dot->firstY, dot->firstZ};
+        const int lasts[3] = {dot->lastX, dot->lastY, dot->lastZ};
+        for (int axis = 0; axis < 3; ++axis)
+        {
+            SCOPED_TRACE("XYZ"[axis]);
+            for (int i = 1; i < counts[axis]; ++i)
+                EXPECT_LT(lines[axis][i - 1], lines[axis][i]) << "lines " << i - 1 << ", " << i;
+            EXPECT_EQ(firsts[axis] > lasts[axis], (c.emptyAxes >> axis & 1) != 0)
+                << firsts[axis] << ".." << lasts[axis];
+            // Every range lies within the cells of the axis.
+            EXPECT_LT(lasts[axis], std::max(counts[axis] - 1, 0));
+        }
+    }
+}
+
 TEST(MeshTest, AddBoundariesComparesEndOnlyWithEarlierLines)
 {
     TModel m;
@@ -272,6 +325,14 @@ TEST(MeshTest, AddBoundariesComparesEndOnlyWithEarlierLines)
     EXPECT_TRUE(m.AddBoundaries(count, 0.5, 0.0, lines));
     EXPECT_EQ(count, 3);
     EXPECT_EQ(lines[2], 0.5);
+
+    // An end exactly equal to the start it just added adds no second line; an end within the
+    // tolerance of that start, but not equal to it, does.
+    count = 3;
+    EXPECT_TRUE(m.AddBoundaries(count, 5.0, 5.0, lines));
+    EXPECT_EQ(count, 4);
+    EXPECT_TRUE(m.AddBoundaries(count, 7.0, 7.004, lines));
+    EXPECT_EQ(count, 6);
 
     count = 255;
     EXPECT_TRUE(m.AddBoundaries(count, 0.0, 0.5, lines));

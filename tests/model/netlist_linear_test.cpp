@@ -244,13 +244,21 @@ LinResult LinWrite(const TModel& m, bool raw)
             out << "V" << k << " 0 " << n << " DC 0 " << e.powerText << "\n";
             out << "RV" << rv << " " << n << " 0 1Meg\n";
             rv = rv + 1;
-            for (int cell = LinNext(e, -2, false); cell != -1; cell = LinNext(e, cell, false))
+            // Each cell of the lowest face feeds its share of the area those cells cover.
+            auto areaXY = [&m](int cell)
             {
                 const int x = cell & 0x3FF;
                 const int y = (cell >> 10) & 0x3FF;
-                const double w = (m.grid.linesX[x + 1] - m.grid.linesX[x]) *
-                                 (m.grid.linesY[y + 1] - m.grid.linesY[y]) /
-                                 (e.dimensions.x * e.dimensions.y);
+                return (m.grid.linesX[x + 1] - m.grid.linesX[x]) *
+                       (m.grid.linesY[y + 1] - m.grid.linesY[y]);
+            };
+            double lowestFace = 0.0;
+            for (int cell = LinNext(e, -2, false); cell != -1; cell = LinNext(e, cell, false))
+                if (((cell >> 20) & 0x3FF) == e.firstZ)
+                    lowestFace += areaXY(cell);
+            for (int cell = LinNext(e, -2, false); cell != -1; cell = LinNext(e, cell, false))
+            {
+                const double w = areaXY(cell) / lowestFace;
                 if (((cell >> 20) & 0x3FF) == e.firstZ)
                     for (int a = 0; a < 2; ++a)
                         for (int b = 0; b < 2; ++b)

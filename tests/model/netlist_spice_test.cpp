@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "model.h"
@@ -130,5 +131,71 @@ TEST(NetlistSimulation, SingleBlockSettlesAtHandPhysics)
         EXPECT_NEAR(e->CornerTemperature(bottomCell, 0, nullptr), 25.0 + bottomRise,
                     2e-3 * bottomRise);
     }
+}
+
+// The power text's heat is what reaches the ambient in the steady state, also where the mesh has
+// snapped a face of the powered element: a 0.02 mm chip whose end snaps onto the face of a
+// block meshed before it (0.028 mm of cells), each with its top face at ambient. The heat
+// leaving through the Z resistors to ground is V / R summed over them; in the steady state no
+// heat is stored any more.
+TEST(NetlistSimulation, HeatReachingTheAmbientIsThePowerText)
+{
+    ScratchDir dir;
+    TModel m;
+    TLayer* block = m.AddElement();
+    block->position.Set(1.028, -5, 0);
+    block->dimensions.Set(1, 1, 1);
+    TLayer* chip = m.AddElement();
+    chip->position.Set(1, 0, 0);
+    chip->dimensions.Set(0.02, 1, 1);
+    chip->powerText = "PWL(0 1 1 1)";
+    for (TLayer* e : {block, chip})
+    {
+        e->Lth = kLth;
+        e->Cth = kCth;
+        e->density = kDensity;
+    }
+    m.timeRange = kTimeRange;
+    ASSERT_TRUE(m.Rebuild());
+    ASSERT_NEAR(m.grid.linesX[chip->lastX + 1] - m.grid.linesX[chip->firstX], 0.028, 1e-12);
+
+    long nodeCount = 0;
+    std::ostringstream text;
+    ASSERT_EQ(m.WriteNetlist(text, &nodeCount, true), 0);
+    {
+        std::ofstream out(dir.File("x.cir"));
+        out << text.str();
+    }
+    const vexal_test::SimulatorRun run =
+        vexal_test::RunNgspice(vexal_test::RawFileArguments(dir.File("x")), dir.Path());
+    ASSERT_TRUE(run.started) << "simulator " << vexal_test::SimulatorProgram() << " not found";
+    ASSERT_FALSE(run.timedOut);
+    ASSERT_EQ(run.exitStatus, 0) << vexal_test::ReadFile(dir.File("ngspice.log"));
+
+    std::ifstream in(dir.File("x.raw"), std::ios::binary);
+    ASSERT_TRUE(in);
+    TResults& r = m.results;
+    r.ReadRawHeader(in);
+    ASSERT_GT(r.GetPointCount(), 10);
+    in.clear();
+    r.LoadRawPoint(in, r.GetPointCount(), true);
+    ASSERT_EQ(r.GetValueCount(), nodeCount + 1);
+
+    double toAmbient = 0.0;
+    std::istringstream lines(text.str());
+    std::string line;
+    while (std::getline(lines, line))
+    {
+        if (line.empty() || line[0] != 'R' || line.compare(0, 2, "RV") == 0)
+            continue;
+        std::istringstream fields(line);
+        std::string name;
+        long a = 0, b = -1;
+        double value = 0.0;
+        fields >> name >> a >> b >> value;
+        if (b == 0)
+            toAmbient += r.GetValue(static_cast<int>(a)) / value;
+    }
+    EXPECT_NEAR(toAmbient, 1.0, 1e-3);
 }
 } // namespace

@@ -428,6 +428,77 @@ TEST(WriteNetlistTest, FeedWeightsFollowTheCellFootprint)
     EXPECT_EQ(weights, (std::map<std::string, int>{{"0.125", 4}, {"0.25", 2}}));
 }
 
+// Every source feeds exactly its power: its weights sum to 1 wherever the mesh puts the faces.
+// The unpowered block is meshed first, so its face makes the line; a face of the powered chip
+// within the tolerance (0.01) of it snaps onto it, and the chip's cells then cover more or less
+// than its footprint: 0.028 or 0.012 mm where it is 0.02 mm wide. Each row names the face that
+// snaps and the way it moves.
+TEST(WriteNetlistTest, EverySourceFeedsExactlyItsPower)
+{
+    struct Row
+    {
+        const char* what;
+        TVector3 chipPos, chipSize;
+        int countX, countY;
+        TVector3 distance;
+        std::vector<std::pair<TVector3, TVector3>> blocks; // position, size
+        int splitX, splitY;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"x end up",   {1, 0, 0}, {0.02, 1, 1}, 1, 1, {}, {{{1.028, -5, 0}, {1, 1, 1}}}, 1, 1},
+        {"x end down", {1, 0, 0}, {0.02, 1, 1}, 1, 1, {}, {{{1.012, -5, 0}, {1, 1, 1}}}, 1, 1},
+        {"x start down", {1, 0, 0}, {0.02, 1, 1}, 1, 1, {}, {{{0, -5, 0}, {0.992, 1, 1}}}, 1, 1},
+        {"y end up",   {0, 1, 0}, {1, 0.02, 1}, 1, 1, {}, {{{-5, 1.028, 0}, {1, 1, 1}}}, 1, 1},
+        {"y start up", {0, 1, 0}, {1, 0.02, 1}, 1, 1, {}, {{{-5, 0, 0}, {1, 1.008, 1}}}, 1, 1},
+        {"both axes, split counts", {0, 0, 0}, {2, 2, 1}, 1, 1, {},
+         {{{2.008, -5, 0}, {1, 1, 1}}, {{-5, -1.007, 0}, {1, 1, 1}}}, 3, 2},
+        {"array copies on x, one snapped", {1, 0, 0}, {0.02, 1, 1}, 3, 1, {2, 0, 0},
+         {{{3.028, -5, 0}, {1, 1, 1}}}, 1, 1},
+        {"array copies on y, split on x",  {0, 1, 0}, {1, 0.02, 1}, 1, 2, {0, 1, 0},
+         {{{-5, 2.028, 0}, {1, 1, 1}}}, 2, 1},
+    };
+    // clang-format on
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        TModel m;
+        m.splitX = row.splitX;
+        m.splitY = row.splitY;
+        for (const auto& block : row.blocks)
+            AddBlock(m, block.first, block.second, "");
+        TLayer* chip = AddBlock(m, row.chipPos, row.chipSize, "PWL(0 1 1 1)");
+        chip->countX = row.countX;
+        chip->countY = row.countY;
+        chip->distance = row.distance;
+        ASSERT_TRUE(m.Rebuild());
+
+        TNetwork net;
+        BuildNetwork(m, net);
+        ASSERT_EQ(net.sources.size(), static_cast<size_t>(row.countX * row.countY));
+        std::vector<double> sums(net.sources.size() + 1, 0.0);
+        for (const TBranch* b = net.feed.head; b != nullptr; b = b->next)
+        {
+            const int k = b->b - NetworkSourceId(0);
+            ASSERT_GE(k, 1);
+            ASSERT_LE(k, static_cast<int>(net.sources.size()));
+            sums[static_cast<size_t>(k)] += b->value;
+        }
+        int snapped = 0;
+        for (size_t k = 1; k < sums.size(); ++k)
+        {
+            const TLayer* e = net.sources[k - 1];
+            EXPECT_NEAR(sums[k], 1.0, 1e-12) << "source " << k;
+            const double covered = (m.grid.linesX[e->lastX + 1] - m.grid.linesX[e->firstX]) *
+                                   (m.grid.linesY[e->lastY + 1] - m.grid.linesY[e->firstY]);
+            if (std::fabs(covered / (e->dimensions.x * e->dimensions.y) - 1.0) > 1e-3)
+                ++snapped;
+        }
+        // The row shows the fault: the mesh has moved a face of at least one source.
+        EXPECT_GE(snapped, 1);
+    }
+}
+
 TEST(WriteNetlistTest, DifferentPoweredElementsNeverMergeFeeds)
 {
     TModel m;
@@ -518,71 +589,135 @@ TEST(WriteNetlistTest, ElementBelowTheTopHasNoAmbientFace)
     EXPECT_EQ(plate->topNodes.GetCount(), 16);
 }
 
-TEST(WriteNetlistTest, FailuresWriteNothing)
+// What the last netlist left for the result readers and the drawing code: the node count and
+// the node lists of every element.
+struct Numbering
 {
+    long nodes;
+    std::vector<std::vector<long>> corners, tops;
+
+    explicit Numbering(const TModel& m) : nodes(m.NodeCount())
     {
-        SCOPED_TRACE("overlap");
+        for (int i = 0; i < m.GetElementCount(); ++i)
+        {
+            corners.push_back(ToVector(m.GetElement(i)->cornerNodes));
+            tops.push_back(ToVector(m.GetElement(i)->topNodes));
+        }
+    }
+    bool operator==(const Numbering& o) const
+    {
+        return nodes == o.nodes && corners == o.corners && tops == o.tops;
+    }
+};
+
+// A refused netlist writes nothing, returns the node count 0 and leaves the numbering of the
+// netlist before it, which loaded results are read against, as it was.
+TEST(WriteNetlistTest, FailuresWriteNothingAndKeepTheLastNumbering)
+{
+    struct Case
+    {
+        const char* what;
+        void (*breakModel)(TModel&);
+        int result;
+    };
+    const Case cases[] = {
+        {"overlap", [](TModel& m) { m.GetElement(1)->position.Set(0.5, 0, 0); }, 8},
+        {"mesh", [](TModel& m) { m.splitX = 300; }, 7}, // more than 255 lines
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
         TModel m;
         AddBlock(m, {0, 0, 0}, {1, 1, 1}, "1");
-        AddBlock(m, {0.5, 0, 0}, {1, 1, 1}, "1");
-        m.results.NextSource();
+        AddBlock(m, {1, 0, 0}, {1, 1, 1}, "1");
+        Write(m);
+        const Numbering before(m);
+        ASSERT_GT(before.nodes, 0);
+
+        c.breakModel(m);
+        m.Rebuild();
         int result = -1;
         long n = -1;
         EXPECT_EQ(Write(m, false, &n, &result), "");
-        EXPECT_EQ(result, 8);
+        EXPECT_EQ(result, c.result);
         EXPECT_EQ(n, 0);
         EXPECT_EQ(m.results.GetSourceCount(), 0);
-    }
-    {
-        SCOPED_TRACE("mesh");
-        TModel m;
-        AddBlock(m, {0, 0, 0}, {1, 1, 1}, "1");
-        m.splitX = 300; // more than 255 lines
-        int result = -1;
-        long n = -1;
-        EXPECT_EQ(Write(m, false, &n, &result), "");
-        EXPECT_EQ(result, 7);
-        EXPECT_EQ(n, 0);
+        EXPECT_TRUE(Numbering(m) == before);
     }
 }
 
 // The simulator never reads a number that is not finite. A finite element 1e308 mm high, split
-// three times without a spacing bound, gets finite lines, and with Lth 1 finite values; with
-// Lth 0.25 its Z edges (four times the cell's resistance) exceed a double, and a cell 1e300 mm
-// long and 0.02 mm thin of a poor conductor has a resistance along it beyond a double: both are
-// refused like a model that cannot be meshed, and nothing is written or numbered.
+// three times without a spacing bound, gets finite lines, and with Lth 1 finite values. Each
+// other row makes the values of one list, and only of that one, exceed a double: the Z edges
+// (four times the cell's resistance, with Lth 0.25), the resistance along a cell 1e300 mm long
+// (X) or wide (Y) and 0.02 mm thin of a poor conductor, the heat capacity of a cell of 1e400 mm^3,
+// and, where a tiny heat capacity keeps that finite, the feed weights of a lowest face whose
+// area is beyond a double. Such a model is refused like one that cannot be meshed: nothing is
+// written, and the numbering of the netlist before stays.
 TEST(WriteNetlistTest, NoNumberThatIsNotFinite)
 {
     struct Case
     {
         const char* what;
         TVector3 dims;
-        double lth;
+        double lth, cth;
+        const char* power;
         int splitZ;
-        int result;
-    } cases[] = {
-        {"tall element, finite values", {1, 1, 1e308}, 1.0, 3, 0},
-        {"tall element, Z edges beyond a double", {1, 1, 1e308}, 0.25, 3, 7},
-        {"long thin cell", {1e300, 0.02, 0.02}, 1e-6, 1, 7},
+        const char* notFinite; // the one list with a value that is not finite: X Y Z C G
     };
+    // clang-format off
+    const Case cases[] = {
+        {"tall element, finite values",   {1, 1, 1e308},      1.0,  1.0,    "1", 3, ""},
+        {"Z edges of a tall element",     {1, 1, 1e308},      0.25, 1.0,    "1", 3, "Z"},
+        {"X edges of a long thin cell",   {1e300, 0.02, 0.02}, 1e-6, 1.0,   "1", 1, "X"},
+        {"Y edges of a wide thin cell",   {0.02, 1e300, 0.02}, 1e-6, 1.0,   "1", 1, "Y"},
+        {"capacitance of a huge cell",    {1e200, 1e200, 1},  0.25, 1.0,    "",  1, "C"},
+        {"feeds of a huge lowest face",   {1e200, 1e200, 1},  0.25, 1e-300, "1", 1, "G"},
+    };
+    // clang-format on
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
         TModel m;
         m.grid.maxSpacing.Set(0, 0, 0);
+        TLayer* e = AddBlock(m, {0, 0, 0}, {1, 1, 1}, c.power);
+        Write(m);
+        const Numbering before(m);
+
         m.splitZ = c.splitZ;
-        AddBlock(m, {0, 0, 0}, c.dims, "1", c.lth);
+        e->dimensions = c.dims;
+        e->Lth = c.lth;
+        e->Cth = c.cth;
+        ASSERT_TRUE(m.Rebuild());
+        // The row's list, and no other, holds a value that is not finite.
+        {
+            TNetwork net;
+            BuildNetwork(m, net);
+            std::string notFinite;
+            const std::pair<const char*, const TBranchList*> lists[] = {
+                {"X", &net.rx}, {"Y", &net.ry}, {"Z", &net.rz}, {"C", &net.cap}, {"G", &net.feed}};
+            for (const auto& list : lists)
+                for (const TBranch* b = list.second->head; b != nullptr; b = b->next)
+                    if (!std::isfinite(b->value))
+                    {
+                        notFinite += list.first;
+                        break;
+                    }
+            ASSERT_EQ(notFinite, c.notFinite);
+        }
+
         int result = -1;
         long n = -1;
         const std::string text = Write(m, false, &n, &result);
-        EXPECT_EQ(result, c.result);
-        if (c.result != 0)
+        if (*c.notFinite != '\0')
         {
+            EXPECT_EQ(result, 7);
             EXPECT_EQ(text, "");
             EXPECT_EQ(n, 0);
-            EXPECT_EQ(m.NodeCount(), 0);
+            EXPECT_TRUE(Numbering(m) == before);
             continue;
         }
+        EXPECT_EQ(result, 0);
         EXPECT_GT(n, 0);
         for (const std::string& l : Lines(text))
         {

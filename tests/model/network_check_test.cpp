@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <random>
 #include <set>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "model.h"
+#include "painter_reference.h"
 
 namespace
 {
@@ -589,11 +591,142 @@ TEST(NetworkCheck, ElementWithoutACellOfItsOwnIsJudgedByTheMesh)
     }
 }
 
-// The sweep over the cells finds exactly the pairs that a test of every pair finds: two
-// elements with cells of their own (on every axis the end's line lies above the start's) share
-// cells when their cell ranges meet on all three axes. Models of a few elements and arrays whose
-// faces lie within the tolerance of each other (the random numbers come from a fixed seed, so
-// every run tries the same models), kept when they pass the overlap check.
+// A dot of no extent on the plate brings one line per axis, not two equal ones: the plate gets no
+// cell of width 0, the dot gets no cell and is told as thin (a question, since it has no power),
+// and the netlist is written with finite values, in either list order.
+TEST(NetworkCheck, ADotOfNoExtentIsThinAndTheNetlistIsWritten)
+{
+    struct Case
+    {
+        const char* name;
+        bool dotFirst;
+        TVector3 size;
+    };
+    const Case cases[] = {
+        {"PlateFirst", false, {0, 0, 0}},
+        {"DotFirst", true, {0, 0, 0}},
+        {"SizeBelowTheResolution", false, {1e-300, 1e-300, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TModel m;
+        if (c.dotFirst)
+            Add(m, "Dot", TVector3(5, 5, 2), c.size);
+        AddPlate(m);
+        if (!c.dotFirst)
+            Add(m, "Dot", TVector3(5, 5, 2), c.size);
+        m.Rebuild();
+        ASSERT_TRUE(m.checked);
+
+        std::vector<std::string> found;
+        for (const TNetworkFinding& f : m.CheckNetwork())
+            found.push_back(Describe(f.problem, f.element->name, f.start, f.IsError(), f.axes));
+        EXPECT_EQ(found, std::vector<std::string>{Describe(NetworkProblem::Thin, "Dot",
+                                                           PowerStart::Unknown, false,
+                                                           kThinX | kThinY | kThinZ)});
+
+        std::ostringstream out;
+        long nodes = 0;
+        ASSERT_EQ(m.WriteNetlist(out, &nodes, true), 0);
+        // The plate's corners alone: the dot's line at 5 parts x and y into two halves of six
+        // cells each, z has three cells, and the top plane is the ambient.
+        EXPECT_EQ(nodes, 13 * 13 * 3);
+        std::istringstream lines(out.str());
+        std::string line;
+        while (std::getline(lines, line))
+        {
+            if (line.empty() || (line[0] != 'R' && line[0] != 'C'))
+                continue;
+            std::istringstream fields(line);
+            std::string name;
+            long a = 0, b = 0;
+            double value = 0.0;
+            fields >> name >> a >> b >> value;
+            EXPECT_TRUE(std::isfinite(value) && value > 0.0) << line;
+        }
+    }
+}
+
+// The shared-cell findings as a test of every pair of elements gives them, each written as the
+// two primaries' names and the axes ("A+B on X Z"): two elements with cells of their own (on
+// every axis the end's line lies above the start's) share cells when their cell ranges meet on
+// all three axes. One finding per pair of primaries, the one earlier in the list first, with
+// every axis on which any two of their elements that share cells reach into each other by less
+// than the tolerance (the earlier element's test, as the overlap check takes the pair); in list
+// order of the first primary, then of the other.
+std::vector<std::string> SharedCellsOfEveryPair(const TModel& m)
+{
+    const TGrid& g = m.grid;
+    auto ownCells = [&](const TLayer* e)
+    {
+        const TVector3 end = e->EndPoint();
+        return g.LineOf(g.lineCountX, g.linesX, end.x) >
+                   g.LineOf(g.lineCountX, g.linesX, e->position.x) &&
+               g.LineOf(g.lineCountY, g.linesY, end.y) >
+                   g.LineOf(g.lineCountY, g.linesY, e->position.y) &&
+               g.LineOf(g.lineCountZ, g.linesZ, end.z) >
+                   g.LineOf(g.lineCountZ, g.linesZ, e->position.z);
+    };
+    auto meet = [](int f0, int l0, int f1, int l1) { return f0 <= l1 && f1 <= l0; };
+    auto place = [&](const TLayer* e)
+    {
+        const TLayer* primary = e->master ? e->master : e;
+        for (int i = 0; i < m.GetElementCount(); ++i)
+            if (m.GetElement(i) == primary)
+                return i;
+        return -1;
+    };
+    std::map<std::pair<int, int>, int> pairs; // primaries' places, earlier first: axes
+    for (int i = 0; i < m.GetElementCount(); ++i)
+        for (int j = i + 1; j < m.GetElementCount(); ++j)
+        {
+            const TLayer* a = m.GetElement(i);
+            const TLayer* b = m.GetElement(j);
+            if (!ownCells(a) || !ownCells(b) || !meet(a->firstX, a->lastX, b->firstX, b->lastX) ||
+                !meet(a->firstY, a->lastY, b->firstY, b->lastY) ||
+                !meet(a->firstZ, a->lastZ, b->firstZ, b->lastZ))
+                continue;
+            int axes = 0;
+            const vexal_test::Axis kAxes[] = {vexal_test::Axis::X, vexal_test::Axis::Y,
+                                              vexal_test::Axis::Z};
+            for (int axis = 0; axis < 3; ++axis)
+                if (!vexal_test::OverlapByRule(a, b, kAxes[axis]))
+                    axes |= 1 << axis;
+            pairs[{std::min(place(a), place(b)), std::max(place(a), place(b))}] |= axes;
+        }
+    std::vector<std::string> findings;
+    for (const auto& pair : pairs)
+    {
+        std::string text = m.GetElement(pair.first.first)->name + "+" +
+                           m.GetElement(pair.first.second)->name + " on";
+        for (int axis = 0; axis < 3; ++axis)
+            if (pair.second & (1 << axis))
+                text += std::string(" ") + "XYZ"[axis];
+        findings.push_back(text);
+    }
+    return findings;
+}
+
+// FindSharedCells' findings, written as SharedCellsOfEveryPair writes them, in the order given.
+std::vector<std::string> SharedCellFindings(const TModel& m)
+{
+    std::vector<std::string> findings;
+    for (const TNetworkFinding& f : FindSharedCells(m))
+    {
+        std::string text = f.element->name + "+" + f.other->name + " on";
+        for (int axis = 0; axis < 3; ++axis)
+            if (f.axes & (1 << axis))
+                text += std::string(" ") + "XYZ"[axis];
+        findings.push_back(text);
+    }
+    return findings;
+}
+
+// The sweep over the cells finds exactly the findings that a test of every pair gives, each once,
+// in the same order, with the same axes. Models of a few elements and arrays whose faces lie
+// within the tolerance of each other (the random numbers come from a fixed seed, so every run
+// tries the same models), kept when they pass the overlap check.
 TEST(NetworkCheck, SharedCellsAreThoseOfEveryPairTestedAlone)
 {
     std::mt19937 random(25);
@@ -629,42 +762,8 @@ TEST(NetworkCheck, SharedCellsAreThoseOfEveryPairTestedAlone)
         ++models;
         SCOPED_TRACE(testing::Message() << "trial " << trial);
 
-        // Every pair on its own.
-        const TGrid& g = m.grid;
-        auto ownCells = [&](const TLayer* e)
-        {
-            const TVector3 end = e->EndPoint();
-            return g.LineOf(g.lineCountX, g.linesX, end.x) >
-                       g.LineOf(g.lineCountX, g.linesX, e->position.x) &&
-                   g.LineOf(g.lineCountY, g.linesY, end.y) >
-                       g.LineOf(g.lineCountY, g.linesY, e->position.y) &&
-                   g.LineOf(g.lineCountZ, g.linesZ, end.z) >
-                       g.LineOf(g.lineCountZ, g.linesZ, e->position.z);
-        };
-        auto meet = [](int f0, int l0, int f1, int l1) { return f0 <= l1 && f1 <= l0; };
-        std::set<std::string> expected;
-        for (int i = 0; i < m.GetElementCount(); ++i)
-            for (int j = i + 1; j < m.GetElementCount(); ++j)
-            {
-                const TLayer* a = m.GetElement(i);
-                const TLayer* b = m.GetElement(j);
-                if (!ownCells(a) || !ownCells(b) ||
-                    !meet(a->firstX, a->lastX, b->firstX, b->lastX) ||
-                    !meet(a->firstY, a->lastY, b->firstY, b->lastY) ||
-                    !meet(a->firstZ, a->lastZ, b->firstZ, b->lastZ))
-                    continue;
-                const TLayer* pa = a->master ? a->master : a;
-                const TLayer* pb = b->master ? b->master : b;
-                expected.insert(std::min(pa->name, pb->name) + std::max(pa->name, pb->name));
-            }
-        std::set<std::string> found;
-        for (const TNetworkFinding& f : FindSharedCells(m))
-        {
-            EXPECT_NE(f.axes, 0);
-            found.insert(std::min(f.element->name, f.other->name) +
-                         std::max(f.element->name, f.other->name));
-        }
-        EXPECT_EQ(found, expected);
+        const std::vector<std::string> expected = SharedCellsOfEveryPair(m);
+        EXPECT_EQ(SharedCellFindings(m), expected);
         if (!expected.empty())
             ++modelsSharing;
     }
@@ -677,6 +776,122 @@ TEST(NetworkCheck, SharedCellsAreThoseOfEveryPairTestedAlone)
 // elements. The plate, meshed after the film, reaches up to the film's top line (1.008), and
 // both stamp the film's cell: its capacitances and the conductances of its Z edges are the
 // plate's and the film's added up.
+// Three bars of 0.015 mm, far from the rest of a model and meshed before it, that bring the
+// lines 0.993 and 1.008 on x and y and 1.993 and 2.008 on z. Where one element ends at 1 (2 on
+// z), its face falls on the upper line, 0.007 past the lower; where another begins at 0.992
+// (1.992), its face falls on the lower line. The two reach into each other by 0.008, less than
+// the tolerance, and both fill the cell between the lines.
+void AddLineBars(TModel& m)
+{
+    m.grid.maxSpacing.Set(10, 10, 10);
+    Add(m, "Bx", TVector3(0.993, 10, 10), TVector3(0.015, 1, 1));
+    Add(m, "By", TVector3(10, 0.993, 10), TVector3(1, 0.015, 1));
+    Add(m, "Bz", TVector3(20, 20, 1.993), TVector3(1, 1, 0.015));
+}
+
+// Eight elements can fill one cell: the cell between the bars' lines. Around it lies one block
+// in each chosen octant, low (ending at 1, or 2 on z) or high (beginning at 0.992, or 1.992) on
+// each axis. Blocks of different octants reach into each other by 0.008 at most, so the overlap
+// check passes, and every block fills the cell. Blocks of opposite octants meet in that cell only:
+// every pair must be found, however many elements the cell holds.
+TEST(NetworkCheck, SharedCellsOfACellThatManyElementsFill)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<const char*> octants; // "lhl": low or high on x, y and z
+    };
+    const Case cases[] = {
+        {"FourInTheCell", {"lll", "hhh", "llh", "hhl"}},
+        {"FiveInTheCell", {"lll", "hhh", "lhh", "hll", "hlh"}},
+        {"EightInTheCell", {"lll", "hhh", "llh", "hhl", "lhl", "hlh", "lhh", "hll"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TModel m;
+        AddLineBars(m);
+        for (const char* octant : c.octants)
+        {
+            double start[3], size[3];
+            const double face[3] = {1, 1, 2};
+            for (int axis = 0; axis < 3; ++axis)
+            {
+                start[axis] = octant[axis] == 'l' ? face[axis] - 1 : face[axis] - 0.008;
+                size[axis] = 1;
+            }
+            Add(m, octant, TVector3(start[0], start[1], start[2]),
+                TVector3(size[0], size[1], size[2]));
+        }
+        m.Rebuild();
+        ASSERT_TRUE(m.checked);
+        // The cell above the lines at 0.993, 0.993 and 1.993.
+        auto lineAt = [](const double* lines, int count, double at)
+        { return static_cast<int>(std::find(lines, lines + count, at) - lines); };
+        const int x = lineAt(m.grid.linesX, m.grid.lineCountX, 0.993);
+        const int y = lineAt(m.grid.linesY, m.grid.lineCountY, 0.993);
+        const int z = lineAt(m.grid.linesZ, m.grid.lineCountZ, 1.993);
+        int inTheCell = 0;
+        for (int i = 0; i < m.GetElementCount(); ++i)
+            if (m.GetElement(i)->ContainsCell(x, y, z))
+                ++inTheCell;
+        ASSERT_EQ(inTheCell, static_cast<int>(c.octants.size()));
+
+        const std::vector<std::string> expected = SharedCellsOfEveryPair(m);
+        EXPECT_EQ(expected.size(), c.octants.size() * (c.octants.size() - 1) / 2);
+        EXPECT_EQ(SharedCellFindings(m), expected);
+    }
+}
+
+// A pair is named by its primaries, the one earlier in the list first, even where the copy that
+// shares cells stands before the other primary and its own primary after it; its axes are those
+// of all its elements that share cells, joined. The bars bring the lines of the shared cells.
+TEST(NetworkCheck, SharedCellsOfArrayCopiesAreNamedByTheirPrimaries)
+{
+    struct Case
+    {
+        const char* name;
+        TVector3 arrayAt;
+        int countY, countZ;
+        TVector3 distance;
+        TVector3 blockAt, blockSize;
+        std::vector<std::string> findings;
+    };
+    // clang-format off
+    const Case cases[] = {
+        // The copy, 5 mm up beside the block, comes before the block in the painter's order, the
+        // primary below after it.
+        {"CopyBeforeTheOtherPrimary", {0.992, 0, 0}, 1, 2, {0, 0, 5}, {0, 0, 5}, {1, 1, 1},
+         {"Block+Array on X"}},
+        // The primary meets the block on x, its copy 0.992 up on y meets it on x and y; primary
+        // and copy reach into each other on y.
+        {"AxesOfPrimaryAndCopy", {0.992, 0, 0}, 2, 1, {0, 0.992, 0}, {0, 0, 0}, {1, 1, 1},
+         {"Array+Array on Y", "Array+Block on X Y"}},
+        {"AxesOfCopyAndPrimary", {0.992, 0.992, 0}, 2, 1, {0, -0.992, 0}, {0, 0, 0}, {1, 1, 1},
+         {"Block+Array on X Y", "Array+Array on Y"}},
+        // A tower from 1.992 up: the primary ends at 2, in the tower's lowest cell (x and z);
+        // the copy, higher up, meets it on x only, in layers the sweep visits later.
+        {"AxesOfALowerLayerFirst", {0, 0, 1}, 1, 2, {0, 0, 2}, {0.992, 0, 1.992}, {1, 1, 3},
+         {"Block+Array on X Z"}},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TModel m;
+        AddLineBars(m);
+        TLayer* array = Add(m, "Array", c.arrayAt, TVector3(1, 1, 1));
+        array->countY = c.countY;
+        array->countZ = c.countZ;
+        array->distance = c.distance;
+        Add(m, "Block", c.blockAt, c.blockSize);
+        m.Rebuild();
+        ASSERT_TRUE(m.checked);
+        EXPECT_EQ(SharedCellsOfEveryPair(m), c.findings);
+        EXPECT_EQ(SharedCellFindings(m), c.findings);
+    }
+}
+
 TEST(NetworkCheck, SharedCellsTakeTheMaterialOfBoth)
 {
     TModel m;
