@@ -3,6 +3,7 @@
 #include "model.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -19,6 +20,12 @@ TLayer** ResizeBlock(TLayer** block, int n)
         return nullptr;
     }
     return static_cast<TLayer**>(vexal_detail::GrowBlock(block, sizeof(TLayer*) * n));
+}
+
+// Where copy j of an array begins on an axis.
+double CopyStart(double start, int j, double distance)
+{
+    return start + j * distance;
 }
 
 } // namespace
@@ -163,11 +170,27 @@ void TLayerList::ExpandArrays()
                         continue;
                     TLayer* c = DuplicateAt(i);
                     c->master = p;
-                    c->position.x += j * p->distance.x;
-                    c->position.y += k * p->distance.y;
-                    c->position.z += l * p->distance.z;
+                    c->position.x = CopyStart(p->position.x, j, p->distance.x);
+                    c->position.y = CopyStart(p->position.y, k, p->distance.y);
+                    c->position.z = CopyStart(p->position.z, l, p->distance.z);
                 }
     }
+}
+
+BeyondRange BeyondRangeOnAxis(const TVector3& position, const TVector3& dimensions,
+                              const int counts[3], const TVector3& distance, int axis)
+{
+    const double start = position[axis];
+    const double size = dimensions[axis];
+    if (!std::isfinite(start + size))
+        return BeyondRange::kElement;
+    const bool copies = counts[0] > 0 && counts[1] > 0 && counts[2] > 0;
+    if (!copies || counts[axis] < 2)
+        return BeyondRange::kNothing;
+    // Not finite when the copy's position is not, too.
+    if (!std::isfinite(CopyStart(start, counts[axis] - 1, distance[axis]) + size))
+        return BeyondRange::kLastCopy;
+    return BeyondRange::kNothing;
 }
 
 int TLayerList::IndexOf(const TLayer* element, bool primariesOnly) const

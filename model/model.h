@@ -227,6 +227,22 @@ public:
     TLayer** items = nullptr;
 };
 
+// What of an element would end beyond the range of a double on an axis.
+enum class BeyondRange
+{
+    kNothing,
+    kElement,  // the element itself: its position + its dimension is not finite
+    kLastCopy, // the last copy of its array, placed as TLayerList::ExpandArrays places it
+};
+
+// Whether an element at position, with these dimensions, array counts (x, y, z) and distances,
+// ends within the range of a double on the axis (0 x, 1 y, 2 z). The copies of an array lie at
+// position + j * distance, j = 1 .. count - 1 on each axis, and there are none when a count on
+// any axis is 0 or below. Along an axis these numbers only grow (or only shrink) with j, so when
+// the element and the last copy end within the range, every copy between them does.
+BeyondRange BeyondRangeOnAxis(const TVector3& position, const TVector3& dimensions,
+                              const int counts[3], const TVector3& distance, int axis);
+
 // The model document. Owned by the canvas, reused for every new or loaded document.
 class TModel
 {

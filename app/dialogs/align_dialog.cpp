@@ -190,8 +190,11 @@ void AlignDlg::OnOK(wxCommandEvent& /*event*/)
         alignExtent[axis] = Extent(m_alignElement, axis);
         referenceExtent[axis] = Extent(m_reference, axis);
     }
-    // The new position is computed whole and taken only when every axis gives a finite number:
-    // arrays near the end of the range of a double can reach beyond it.
+    // The new position is computed whole and taken only when on every axis it moves, it gives a
+    // finite number and the element and its array's last copy end within the range of a double,
+    // as the element dialog demands: arrays near the end of that range can reach beyond it. An
+    // axis left as it is stays as the element dialog or the document left it.
+    const int counts[3] = {m_alignElement->countX, m_alignElement->countY, m_alignElement->countZ};
     TVector3 position = m_alignElement->position;
     for (int axis = 0; axis < 3; ++axis)
     {
@@ -219,7 +222,9 @@ void AlignDlg::OnOK(wxCommandEvent& /*event*/)
         default:
             break;
         }
-        if (m_mode[axis] != kAlignNoChange && !std::isfinite(p))
+        if (m_mode[axis] == kAlignNoChange)
+            continue;
+        if (!std::isfinite(p))
         {
             vxplatform::vxMessageBox(
                 wxString::Format(_("Aligned this way, the position in %s would not be a finite "
@@ -228,6 +233,9 @@ void AlignDlg::OnOK(wxCommandEvent& /*event*/)
                 _("Error"), wxOK | wxICON_EXCLAMATION, this);
             return;
         }
+        if (RefuseBeyondRange(position, m_alignElement->dimensions, counts,
+                              m_alignElement->distance, axis, this) != BeyondRange::kNothing)
+            return;
     }
     m_alignElement->position = position;
     EndModal(wxID_OK);

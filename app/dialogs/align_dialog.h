@@ -31,8 +31,9 @@ public:
     void OnSelectAlignElement(wxCommandEvent& event);
     void OnSelectReference(wxCommandEvent& event);
     void OnRadio(wxCommandEvent& event);
-    // Moves the element to align and ends with wxID_OK, or says which element is missing or on
-    // which axis the new position would not be a finite number; then nothing moves.
+    // Moves the element to align and ends with wxID_OK, or says which element is missing, or on
+    // which axis that it moves the new position would not be a finite number or the element or
+    // the last copy of its array would end beyond the range of a double; then nothing moves.
     void OnOK(wxCommandEvent& event);
 
     // The names of the last element to align and the last reference element, kept for the

@@ -1,7 +1,5 @@
 #include "element_dialog.h"
 
-#include <cmath>
-
 #include <wx/filename.h>
 #include <wx/textctrl.h>
 #include <wx/xrc/xmlres.h>
@@ -209,36 +207,16 @@ void TElementDlg::OnOK(wxCommandEvent& /*event*/)
 bool TElementDlg::EndsWithinRange(const TVector3& position, const TVector3& dimensions,
                                   const int counts[3], const TVector3& distance)
 {
-    // The model places the copies of an array at position + j * distance, j = 1 .. count - 1 on
-    // each axis, and makes none at all when a count on any axis is 0 or below. Each copy lies
-    // from its position to its position + dimension. Along an axis these numbers only grow (or
-    // only shrink) with j, so when the element and the last copy lie within the range of a
-    // double, every copy between them does.
-    const bool copies = counts[0] > 0 && counts[1] > 0 && counts[2] > 0;
     for (int axis = 0; axis < 3; ++axis)
     {
-        const double start = position[axis];
-        const double size = dimensions[axis];
-        if (!std::isfinite(start + size))
+        switch (RefuseBeyondRange(position, dimensions, counts, distance, axis, this))
         {
-            vxplatform::vxMessageBox(
-                wxString::Format(_("In %s the element would end beyond the range of numbers !"),
-                                 DirectionName(axis)),
-                _("Error"), wxOK | wxICON_EXCLAMATION, this);
+        case BeyondRange::kNothing:
+            break;
+        case BeyondRange::kElement:
             SelectRefusedField(m_position[axis]);
             return false;
-        }
-        if (!copies || counts[axis] < 2)
-            continue;
-        // Not finite when the copy's position is not, too.
-        const double lastStart = start + (counts[axis] - 1) * distance[axis];
-        if (!std::isfinite(lastStart + size))
-        {
-            vxplatform::vxMessageBox(
-                wxString::Format(
-                    _("In %s the last copy of the array would lie beyond the range of numbers !"),
-                    DirectionName(axis)),
-                _("Error"), wxOK | wxICON_EXCLAMATION, this);
+        case BeyondRange::kLastCopy:
             SelectRefusedField(m_distance[axis]);
             return false;
         }

@@ -9,6 +9,7 @@
 #include <wx/textctrl.h>
 
 #include "dialog_text.h"
+#include "model.h"
 #include "prompts.h"
 
 namespace
@@ -191,4 +192,20 @@ bool ReadFiniteField(wxTextCtrl* control, const wxString& field, wxWindow* dialo
                              wxOK | wxICON_EXCLAMATION, dialog);
     SelectRefusedField(control);
     return false;
+}
+
+BeyondRange RefuseBeyondRange(const TVector3& position, const TVector3& dimensions,
+                              const int counts[3], const TVector3& distance, int axis,
+                              wxWindow* dialog)
+{
+    const BeyondRange beyond = BeyondRangeOnAxis(position, dimensions, counts, distance, axis);
+    if (beyond == BeyondRange::kNothing)
+        return beyond;
+    const wxString message =
+        beyond == BeyondRange::kElement
+            ? _("In %s the element would end beyond the range of numbers !")
+            : _("In %s the last copy of the array would lie beyond the range of numbers !");
+    vxplatform::vxMessageBox(wxString::Format(message, DirectionName(axis)), _("Error"),
+                             wxOK | wxICON_EXCLAMATION, dialog);
+    return beyond;
 }

@@ -13,6 +13,8 @@
 class vxWindow;
 class wxTextCtrl;
 class wxWindow;
+struct TVector3;
+enum class BeyondRange;
 
 /// What the start of a text gives as a number.
 enum class NumberReading
@@ -65,3 +67,12 @@ void SelectRefusedField(wxTextCtrl* control);
 /// is not finite is refused: "%s must be a finite number !" naming the field, with the dialog
 /// as parent; then SelectRefusedField, and false is returned with value unchanged.
 bool ReadFiniteField(wxTextCtrl* control, const wxString& field, wxWindow* dialog, double& value);
+
+/// What of an element at position, with these dimensions, array counts and distances, would end
+/// beyond the range of a double on the axis (BeyondRangeOnAxis). Unless nothing would, it is
+/// refused with a message naming the axis, "In %s the element would end beyond the range of
+/// numbers !" or "In %s the last copy of the array would lie beyond the range of numbers !",
+/// with the dialog as parent.
+BeyondRange RefuseBeyondRange(const TVector3& position, const TVector3& dimensions,
+                              const int counts[3], const TVector3& distance, int axis,
+                              wxWindow* dialog);

@@ -1,6 +1,8 @@
 // The align dialog: the six modes per axis on whole arrays, the checks, the element choice and
 // the names it remembers for the program's run.
 #include <limits>
+#include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -207,6 +209,151 @@ TEST_F(AlignDialog, APositionBeyondTheRangeOfADoubleIsRefused)
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].message,
               "Aligned this way, the position in X direction would not be a finite number !");
+}
+
+// The new position, where an axis moves, must leave the element and the last copy of its array
+// ending within the range of a double, as the element dialog demands; if not, the element
+// dialog's message names the first axis where they would not, nothing moves and the dialog
+// stays open. An axis left as it is is not checked. 1.7976931348623157e308 is the largest
+// double; adding 9e291 to it rounds back to it, adding 1e292 overflows.
+TEST_F(AlignDialog, AnElementEndingBeyondTheRangeOfNumbersIsRefused)
+{
+    TLayer* reference = Add("Ref", {0, 0, 0}, {1, 1, 1});
+    TLayer* element = Add("Part", {1, 2, 3}, {1, 1, 1});
+    AlignDlg::lastReferenceName = "Ref";
+    constexpr double kLargest = 1.7976931348623157e308;
+    enum Refusal
+    {
+        kAligned,
+        kEnd,
+        kLastCopy
+    };
+    struct Case
+    {
+        const char* label;
+        TVector3 referencePosition;
+        TVector3 start;      // of the element to align
+        TVector3 dimensions; // of the element to align
+        int counts[3];
+        TVector3 distance;
+        const char* modes[3];
+        Refusal refusal;
+        int axis;          // of the refusal
+        TVector3 expected; // the position when aligned
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"above a reference near the end of the range",
+         {1.7e308, 0, 0}, {1, 2, 3}, {1e307, 1, 1}, {1, 1, 1}, {0, 0, 0},
+         {"ID_XHIGHER", "ID_YKEEP", "ID_ZKEEP"}, kEnd, 0, {}},
+        {"the same maximum ends where the reference does",
+         {1.7e308, 0, 0}, {1, 2, 3}, {1e307, 1, 1}, {1, 1, 1}, {0, 0, 0},
+         {"ID_XMAX", "ID_YKEEP", "ID_ZKEEP"}, kAligned, 0, {1.6e308, 2, 3}},
+        {"centred on a narrower reference",
+         {1.7e308, 0, 0}, {1, 2, 3}, {2e307, 1, 1}, {1, 1, 1}, {0, 0, 0},
+         {"ID_XCENTER", "ID_YKEEP", "ID_ZKEEP"}, kEnd, 0, {}},
+        {"the last copy of the array",
+         {1.7e308, 0, 0}, {1, 2, 3}, {1, 1, 1}, {3, 1, 1}, {1e307, 0, 0},
+         {"ID_XMIN", "ID_YKEEP", "ID_ZKEEP"}, kLastCopy, 0, {}},
+        {"an array with a count of 0 has no copies",
+         {1.7e308, 0, 0}, {1, 2, 3}, {1, 1, 1}, {3, 1, 0}, {1e307, 0, 0},
+         {"ID_XMIN", "ID_YKEEP", "ID_ZKEEP"}, kAligned, 0, {1.7e308, 2, 3}},
+        {"ending on the largest double",
+         {kLargest, 0, 0}, {1, 2, 3}, {9e291, 1, 1}, {1, 1, 1}, {0, 0, 0},
+         {"ID_XMIN", "ID_YKEEP", "ID_ZKEEP"}, kAligned, 0, {kLargest, 2, 3}},
+        {"ending just beyond it",
+         {kLargest, 0, 0}, {1, 2, 3}, {1e292, 1, 1}, {1, 1, 1}, {0, 0, 0},
+         {"ID_XMIN", "ID_YKEEP", "ID_ZKEEP"}, kEnd, 0, {}},
+        {"the last copy ending at 1.7e308",
+         {0, 0, 0}, {1, 2, 3}, {1, 1e307, 1}, {1, 3, 1}, {0, 8e307, 0},
+         {"ID_XKEEP", "ID_YMIN", "ID_ZKEEP"}, kAligned, 0, {1, 0, 3}},
+        {"the last copy ending at 1.8e308",
+         {0, 0, 0}, {1, 2, 3}, {1, 2e307, 1}, {1, 3, 1}, {0, 8e307, 0},
+         {"ID_XKEEP", "ID_YMIN", "ID_ZKEEP"}, kLastCopy, 1, {}},
+        {"above in Y",
+         {0, 1.7e308, 0}, {1, 2, 3}, {1, 1e307, 1}, {1, 1, 1}, {0, 0, 0},
+         {"ID_XKEEP", "ID_YHIGHER", "ID_ZKEEP"}, kEnd, 1, {}},
+        {"the last copy below the range in Z",
+         {0, 0, -1.5e308}, {1, 2, 3}, {1, 1, 1}, {1, 1, 2}, {0, 0, -1e308},
+         {"ID_XKEEP", "ID_YKEEP", "ID_ZMIN"}, kLastCopy, 2, {}},
+        {"the first axis beyond the range is named",
+         {0, 1.7e308, 1.7e308}, {1, 2, 3}, {1, 1e307, 1e307}, {1, 1, 1}, {0, 0, 0},
+         {"ID_XMIN", "ID_YHIGHER", "ID_ZHIGHER"}, kEnd, 1, {}},
+        // The element already ends beyond the range in Y, as a document may have it.
+        {"an axis left as it is",
+         {0, 0, 0}, {1, 1.7e308, 3}, {1, 1e307, 1}, {1, 1, 1}, {0, 0, 0},
+         {"ID_XMIN", "ID_YKEEP", "ID_ZKEEP"}, kAligned, 0, {0, 1.7e308, 3}},
+    };
+    // clang-format on
+    struct Language
+    {
+        bool german;
+        const char* caption;
+        const char* end;
+        const char* lastCopy;
+        const char* axes[3];
+    };
+    const Language languages[] = {
+        {false,
+         "Error",
+         "In %s the element would end beyond the range of numbers !",
+         "In %s the last copy of the array would lie beyond the range of numbers !",
+         {"X direction", "Y direction", "Z direction"}},
+        {true,
+         "Fehler",
+         "In %s würde das Element jenseits des Zahlenbereichs enden !",
+         "In %s würde die letzte Kopie des Arrays jenseits des Zahlenbereichs liegen !",
+         {"X-Richtung", "Y-Richtung", "Z-Richtung"}},
+    };
+    for (const Language& language : languages)
+    {
+        SCOPED_TRACE(language.german ? "German" : "English");
+        std::unique_ptr<GermanCatalog> german;
+        if (language.german)
+        {
+            german = std::make_unique<GermanCatalog>();
+            ASSERT_TRUE(german->Loaded());
+        }
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.label);
+            reference->position = c.referencePosition;
+            element->position = c.start;
+            element->dimensions = c.dimensions;
+            element->countX = c.counts[0];
+            element->countY = c.counts[1];
+            element->countZ = c.counts[2];
+            element->distance = c.distance;
+            prompts.messages.clear();
+            bool openAfterOk = false;
+            const int result = Run(1, {[&](wxDialog& dialog)
+                                       {
+                                           Modes(c.modes[0], c.modes[1], c.modes[2])(dialog);
+                                           openAfterOk = dialog.IsModal();
+                                           if (openAfterOk)
+                                               Press(dialog, wxID_CANCEL);
+                                       }});
+            ExpectPosition(reference, c.referencePosition);
+            if (c.refusal == kAligned)
+            {
+                EXPECT_EQ(result, wxID_OK);
+                EXPECT_TRUE(prompts.messages.empty());
+                ExpectPosition(element, c.expected);
+                continue;
+            }
+            EXPECT_EQ(result, wxID_CANCEL);
+            EXPECT_TRUE(openAfterOk);
+            ExpectPosition(element, c.start);
+            std::string message = c.refusal == kEnd ? language.end : language.lastCopy;
+            message.replace(message.find("%s"), 2, language.axes[c.axis]);
+            EXPECT_EQ(prompts.messages.size(), 1u);
+            if (prompts.messages.size() != 1u)
+                continue;
+            EXPECT_EQ(prompts.messages[0].message.utf8_string(), message);
+            EXPECT_EQ(prompts.messages[0].caption.utf8_string(), language.caption);
+            EXPECT_EQ(prompts.messages[0].style, wxOK | wxICON_EXCLAMATION);
+        }
+    }
 }
 
 TEST_F(AlignDialog, ExtentsOfSameElementAndOfEmptyArrays)

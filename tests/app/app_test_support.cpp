@@ -10,6 +10,7 @@
 #include <wx/menu.h>
 #include <wx/prntbase.h>
 #include <wx/toolbar.h>
+#include <wx/translation.h>
 #include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
 
@@ -76,6 +77,15 @@ std::string MakeProgramDir(const ScratchDir& dir, bool withGerman)
     if (withGerman)
         fs::copy(runtime / "de", dir.File("de"), fs::copy_options::recursive);
     return dir.Path();
+}
+
+GermanCatalog::GermanCatalog()
+{
+    if (!m_locale.Init("german", "de", "C", false))
+        return;
+    wxTranslations::Get()->SetLanguage("de");
+    m_locale.AddCatalogLookupPathPrefix(VEXAL_RUNTIME_DIR);
+    m_loaded = m_locale.AddCatalog("vexal");
 }
 
 TLayer* AddElement(TModel& model, const char* name, const TVector3& position,

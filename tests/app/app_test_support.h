@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/intl.h>
 #include <wx/string.h>
 
 #include "scratch_dir.h"
@@ -62,6 +63,23 @@ private:
 // Makes dir a program folder: a copy of the run-time files, so that the start-up finds
 // (withGerman) or misses the de/ folder beside "the program" dir + "/vexal". Returns dir's path.
 std::string MakeProgramDir(const ScratchDir& dir, bool withGerman);
+
+// The program's German catalog from the run-time folder, in use for as long as the object
+// lives, as the started program uses it; the C library's locale stays "C".
+class GermanCatalog
+{
+public:
+    GermanCatalog();
+    GermanCatalog(const GermanCatalog&) = delete;
+    GermanCatalog& operator=(const GermanCatalog&) = delete;
+
+    // Whether the library's locale was set up and the catalog was found.
+    bool Loaded() const { return m_loaded; }
+
+private:
+    wxLocale m_locale;
+    bool m_loaded = false;
+};
 
 // A primary element appended to the model: copper, unless density says otherwise.
 TLayer* AddElement(TModel& model, const char* name, const TVector3& position,

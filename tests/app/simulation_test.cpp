@@ -1527,7 +1527,12 @@ const char kSharedCellsGerman[] =
 // user is asked, and may go on. At the program's tolerance of 0.001 mm a 0.0015 mm film 0.0007
 // into the plate's top face, and an array of pads like it, are not overlapping; the plate's top
 // face falls on the film's and the pads' top line, so the plate covers their cells. The array is
-// named once; the pairs come in list order (painter's order). In English and in German.
+// named once; the pairs come in list order (painter's order). Copies of one array that share
+// cells with each other are named as such: two bars of an array reach 0.0005 into each other on
+// X, and a mark beside them, which the painter's order puts first and so meshes first, brings a
+// grid line at 1.0008, within the tolerance of the first bar's end (1.0) but not of the second
+// bar's start (0.9995): the first bar's end falls beyond the second bar's start. In English and
+// in German.
 struct SharedCellsQuestion : SimulationFixture, testing::WithParamInterface<bool>
 {
 };
@@ -1539,38 +1544,72 @@ INSTANTIATE_TEST_SUITE_P(Languages, SharedCellsQuestion, testing::Values(false, 
 TEST_P(SharedCellsQuestion, NoWritesNothingAndYesWritesTheNetlist)
 {
     const bool german = GetParam();
-    const std::string document = folder + "/films.vxl";
+    struct Case
     {
-        TModel model;
-        TLayer* film = model.AddElement();
-        film->name = "Film";
-        film->position.Set(0.0, 0.0, 0.9993);
-        film->dimensions.Set(2.0, 2.0, 0.0015);
-        SetMaterial(film);
-        film->powerText = "PWL(0 1 1 1)";
-        TLayer* pads = model.AddElement();
-        pads->name = "Pads";
-        pads->position.Set(2.5, 0.0, 0.9993);
-        pads->dimensions.Set(0.5, 0.5, 0.0015);
-        pads->countX = 2;
-        pads->distance.Set(1.0, 0.0, 0.0);
-        SetMaterial(pads);
-        TLayer* plate = model.AddElement();
-        plate->name = "Plate";
-        plate->dimensions.Set(4.0, 4.0, 1.0);
-        SetMaterial(plate);
-        std::ofstream out(document, std::ios::binary);
-        model.Write(out);
+        const char* document;
+        void (*build)(TModel& model);
+        const char* pairs;
+        const char* germanPairs;
+    };
+    const Case cases[] = {
+        {"films",
+         [](TModel& model)
+         {
+             TLayer* film = model.AddElement();
+             film->name = "Film";
+             film->position.Set(0.0, 0.0, 0.9993);
+             film->dimensions.Set(2.0, 2.0, 0.0015);
+             SetMaterial(film);
+             film->powerText = "PWL(0 1 1 1)";
+             TLayer* pads = model.AddElement();
+             pads->name = "Pads";
+             pads->position.Set(2.5, 0.0, 0.9993);
+             pads->dimensions.Set(0.5, 0.5, 0.0015);
+             pads->countX = 2;
+             pads->distance.Set(1.0, 0.0, 0.0);
+             SetMaterial(pads);
+             TLayer* plate = model.AddElement();
+             plate->name = "Plate";
+             plate->dimensions.Set(4.0, 4.0, 1.0);
+             SetMaterial(plate);
+         },
+         "\"Pads\" and \"Plate\" (Z); \"Film\" and \"Plate\" (Z)",
+         "\"Pads\" und \"Plate\" (Z); \"Film\" und \"Plate\" (Z)"},
+        {"bars",
+         [](TModel& model)
+         {
+             TLayer* mark = model.AddElement();
+             mark->name = "Mark";
+             mark->position.Set(1.0008, -5.0, 0.0);
+             mark->dimensions.Set(0.9992, 1.0, 1.0);
+             SetMaterial(mark);
+             TLayer* bars = model.AddElement();
+             bars->name = "Bars";
+             bars->dimensions.Set(1.0, 1.0, 1.0);
+             bars->countX = 2;
+             bars->distance.Set(0.9995, 0.0, 0.0);
+             SetMaterial(bars);
+         },
+         "copies of \"Bars\" (X)", "Kopien von \"Bars\" (X)"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.document);
+        const std::string document = folder + "/" + c.document + ".vxl";
+        {
+            TModel model;
+            c.build(model);
+            std::ofstream out(document, std::ios::binary);
+            model.Write(out);
+        }
+        ASSERT_NO_FATAL_FAILURE(StartApp(german, {wxString::FromUTF8(document)}));
+        const std::string question =
+            german ? WithNames(kSharedCellsGerman, c.germanPairs) + "\n\nTrotzdem fortfahren ?"
+                   : WithNames(kSharedCells, c.pairs) + "\n\nContinue anyway ?";
+        ExpectQuestionGuardsTheNetlist(question, german ? "Warnung" : "Warning",
+                                       folder + "/" + c.document + ".cir");
+        EndApp();
     }
-    ASSERT_NO_FATAL_FAILURE(StartApp(german, {wxString::FromUTF8(document)}));
-    const std::string question =
-        german ? WithNames(kSharedCellsGerman,
-                           "\"Pads\" und \"Plate\" (Z); \"Film\" und \"Plate\" (Z)") +
-                     "\n\nTrotzdem fortfahren ?"
-               : WithNames(kSharedCells, "\"Pads\" and \"Plate\" (Z); \"Film\" and \"Plate\" (Z)") +
-                     "\n\nContinue anyway ?";
-
-    ExpectQuestionGuardsTheNetlist(question, german ? "Warnung" : "Warning", folder + "/films.cir");
 }
 
 // The warnings come in one question in the order of their kinds: thin elements, elements that

@@ -376,11 +376,8 @@ TEST(RuntimeFiles, MaterialFileHasRealMaterials)
 
 TEST(RuntimeFiles, CatalogTranslatesEveryProgramText)
 {
-    wxLocale locale;
-    ASSERT_TRUE(locale.Init("german", "de", "C", false));
-    wxTranslations::Get()->SetLanguage("de");
-    locale.AddCatalogLookupPathPrefix(VEXAL_RUNTIME_DIR);
-    ASSERT_TRUE(locale.AddCatalog("vexal"));
+    const GermanCatalog german;
+    ASSERT_TRUE(german.Loaded());
     // Every text of the program passed to the translation function so far.
     const char* const texts[] = {"Unnamed",
                                  "Save changes ?",
