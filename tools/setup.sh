@@ -5,14 +5,22 @@
 #   tools/setup.sh backports            only the apt step for ngspice below: make apt offer
 #                                       ngspice 46 or later from bookworm-backports, install
 #                                       nothing (the tests run it against apt sandboxes)
+#   tools/setup.sh sanitized COMMAND... run COMMAND in the checkout's folder with the sanitizers'
+#                                       options of the test run, install and build nothing (the
+#                                       tests check them with a small program of their own)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 mode=${1:-}
 case "$mode" in
     run|test|backports) shift ;;
-    *) echo "usage: $0 run [document] | test | backports" >&2; exit 2 ;;
+    sanitized) shift; [ $# -gt 0 ] || mode= ;;
+    *) mode= ;;
 esac
+if [ -z "$mode" ]; then
+    echo "usage: $0 run [document] | test | backports | sanitized COMMAND..." >&2
+    exit 2
+fi
 
 # The simulator: ngspice 46 or later from Debian's bookworm-backports suite. Its build has the KLU
 # sparse solver, which the default options line names; bookworm's own ngspice 39 lacks it and is
@@ -239,10 +247,51 @@ offer_ngspice_from_backports() {
     trap - EXIT HUP INT TERM
 }
 
-if [ "$mode" = backports ]; then
-    offer_ngspice_from_backports
-    exit 0
-fi
+# The sanitizers' options for the test run's second pass, as NAME=VALUE words in sanitizer_env. The
+# suppressions file is named by its full path. The sanitizers split their option strings at blanks,
+# colons and commas, so the path is quoted, with a quote character it does not hold: their parser
+# knows no escapes, and a path holding both quote characters cannot be named.
+sanitizer_environment() {
+    local suppressions=$PWD/tests/support/lsan.supp quote='"'
+    case "$suppressions" in
+        *\"*\'*|*\'*\"*)
+            {
+                echo "The sanitizers' options cannot name $suppressions:"
+                echo "its path holds both a single and a double quote. Move the checkout to a folder"
+                echo "whose path holds at most one of them, then run the set-up again."
+            } >&2
+            exit 1
+            ;;
+        *\"*) quote="'" ;;
+    esac
+    # The suppressions name the libraries' own leaks; the accessibility bridge, which GTK would
+    # load at start and which leaks on every start, is not loaded. The sanitizer runtime of g++ 12
+    # takes some blocks of thread-local storage for a layout of old C libraries and then, now and
+    # then, crashes in its leak check at the end of a test; it needs not to watch __tls_get_addr,
+    # since the C library allocates those blocks on the heap, where the leak check finds them
+    # anyway.
+    sanitizer_env=(ASAN_OPTIONS=intercept_tls_get_addr=0
+                   "LSAN_OPTIONS=suppressions=$quote$suppressions$quote:print_suppressions=0"
+                   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+                   NO_AT_BRIDGE=1)
+}
+
+case "$mode" in
+    backports)
+        offer_ngspice_from_backports
+        exit 0
+        ;;
+    sanitized)
+        sanitizer_environment
+        export "${sanitizer_env[@]}"
+        exec "$@"
+        ;;
+    test)
+        # Before anything is installed or built: a checkout the sanitizers cannot be told of stops
+        # here.
+        sanitizer_environment
+        ;;
+esac
 
 # fonts-liberation2 stands in for Arial (same metrics), whose widths the element table is laid
 # out for. locales holds the sources from which the tests build a German locale when the machine
@@ -303,28 +352,22 @@ cmake --build "$build" -j "$(nproc)"
 if [ "$mode" = test ]; then
     # The GUI tests need an X display; a virtual one serves every test. It must not reset
     # itself when its last client leaves: a test program connecting meanwhile is turned away.
-    run_suite() {
-        xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
-            ctest --test-dir "$1" --output-on-failure -j "$(nproc)"
+    run_suite() { # BUILD-FOLDER [NAME=VALUE...]: the variables set for the tests
+        local folder=$1
+        shift
+        env "$@" xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
+            ctest --test-dir "$folder" --output-on-failure -j "$(nproc)"
     }
     run_suite "$build"
 
     # The whole suite once more, built with AddressSanitizer and UndefinedBehaviorSanitizer: a
     # memory fault, a leak or undefined behaviour in the program fails the test that meets it.
-    # The plain build above is the warning gate. The suppressions name the libraries' own
-    # leaks; the accessibility bridge, which GTK would load at start and which leaks on every
-    # start, is not loaded. The sanitizer runtime of g++ 12 takes some blocks of thread-local
-    # storage for a layout of old C libraries and then, now and then, crashes in its leak
-    # check at the end of a test; it needs not to watch __tls_get_addr, since the C library
-    # allocates those blocks on the heap, where the leak check finds them anyway.
+    # The plain build above is the warning gate.
     sanitize_build="${build}-sanitize"
     cmake -S . -B "$sanitize_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DVEXAL_WARNINGS_AS_ERRORS=OFF -DVEXAL_SANITIZE=ON
     cmake --build "$sanitize_build" -j "$(nproc)"
-    ASAN_OPTIONS=intercept_tls_get_addr=0 \
-        LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0" \
-        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 NO_AT_BRIDGE=1 \
-        run_suite "$sanitize_build"
+    run_suite "$sanitize_build" "${sanitizer_env[@]}"
 else
     exec "$build/bin/vexal" "$@"
 fi
