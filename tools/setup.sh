@@ -184,10 +184,17 @@ remove_step_files() {
 }
 
 offer_ngspice_from_backports() {
-    local parts preferences preference_parts output notes entry file target stanza extension
+    local parts lists preferences preference_parts output notes entry file target stanza extension
     export DEBIAN_FRONTEND=noninteractive
-    eval "$(apt-config shell parts Dir::Etc::sourceparts/d \
+    eval "$(apt-config shell parts Dir::Etc::sourceparts/d lists Dir::State::lists/d \
         preferences Dir::Etc::preferences/f preference_parts Dir::Etc::preferencesparts/d)"
+    if [ "$(id -u)" -ne 0 ] && ! { [ -w "$parts" ] && [ -w "$lists" ]; }; then
+        {
+            echo "The step adds a source to $parts and updates apt's lists in $lists,"
+            echo "which needs root. Run it as root (sudo bash tools/setup.sh $mode)."
+        } >&2
+        exit 1
+    fi
     trap remove_step_files EXIT
     trap 'exit 129' HUP
     trap 'exit 130' INT
