@@ -7,16 +7,9 @@
 # that a second run ends the same way.
 #   setup_apt_test.sh PATH-OF-setup.sh
 set -uo pipefail
-setup=$1
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
+# shellcheck source=checks.sh source-path=SCRIPTDIR
+. "$(dirname "$0")/checks.sh"
 repo=$dir/repo
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
 
 # suite ARCHIVE SUITE ORIGIN LABEL [NGSPICE-VERSION]: a suite of a local repository with its own
 # Release file (Suite and Codename both SUITE) and a Packages file holding one package of the
@@ -432,8 +425,4 @@ case_path=$dir/interrupt:$PATH run_case "Interrupted while apt updates" fail '' 
 ! grep -q 'fails' "$box/output" ||
     fail "Interrupted while apt updates: the update was not interrupted: $(cat "$box/output")"
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
-fi
-echo "all checks passed"
+finish_checks

@@ -7,15 +7,8 @@
 #   setup_root_test.sh PATH-OF-setup.sh
 # Exits 77 (skipped) where it is run as root and cannot become another user.
 set -uo pipefail
-setup=$1
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+# shellcheck source=checks.sh source-path=SCRIPTDIR
+. "$(dirname "$0")/checks.sh"
 
 as_user=()
 if [ "$(id -u)" -eq 0 ]; then
@@ -93,8 +86,4 @@ check "The apt step" backports no 'needs root' ''
 grep -q 'sudo bash tools/setup\.sh backports' "$dir/output" ||
     fail "The apt step: the message does not say how to run it:"$'\n'"$(cat "$dir/output")"
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
-fi
-echo "all checks passed"
+finish_checks

@@ -7,15 +7,8 @@
 # block's leak is not reported and the second one's is.
 #   setup_sanitize_test.sh PATH-OF-setup.sh
 set -uo pipefail
-setup=$1
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+# shellcheck source=checks.sh source-path=SCRIPTDIR
+. "$(dirname "$0")/checks.sh"
 
 cat > "$dir/leak.cpp" <<'EOT'
 #include <cstdio>
@@ -104,8 +97,4 @@ a:b,c=d Projects|lose|leak
 Bob's "best" Projects|keep|refused
 EOT
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
-fi
-echo "all checks passed"
+finish_checks
