@@ -104,8 +104,8 @@ backports_entry() {
 # address with a slash added), so only apt can say whether two entries name the same archive.
 names_backports_on() {
     local text=$1 extension=$2 uri=$3
-    scratch=$(mktemp -d)
-    mkdir "$scratch/parts"
+    # Called as a condition, where a failing command does not end the script.
+    scratch=$(mktemp -d) && mkdir "$scratch/parts" || return 1
     printf '%s\n' "$text" > "$scratch/copy.$extension"
     apt-get indextargets --no-release-info 'Identifier: Packages' \
         -o Dir::Etc::sourcelist="$scratch/copy.$extension" \
