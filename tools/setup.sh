@@ -5,14 +5,22 @@
 #   tools/setup.sh backports            only the apt step for ngspice below: make apt offer
 #                                       ngspice 46 or later from bookworm-backports, install
 #                                       nothing (the tests run it against apt sandboxes)
+#   tools/setup.sh sanitized COMMAND... run COMMAND in the checkout's folder with the sanitizers'
+#                                       options of the test run, install and build nothing (the
+#                                       tests check them with a small program of their own)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 mode=${1:-}
 case "$mode" in
     run|test|backports) shift ;;
-    *) echo "usage: $0 run [document] | test | backports" >&2; exit 2 ;;
+    sanitized) shift; [ $# -gt 0 ] || mode= ;;
+    *) mode= ;;
 esac
+if [ -z "$mode" ]; then
+    echo "usage: $0 run [document] | test | backports | sanitized COMMAND..." >&2
+    exit 2
+fi
 
 # The simulator: ngspice 46 or later from Debian's bookworm-backports suite. Its build has the KLU
 # sparse solver, which the default options line names; bookworm's own ngspice 39 lacks it and is
@@ -24,10 +32,11 @@ esac
 # entry for the suite with another keyring would make apt refuse to work). Otherwise the entry of
 # Debian's own archive for bookworm (Origin "Debian", not a vendor's repository whose suite is also
 # called bookworm) is copied, all of its options kept and only its suite changed, into one new file
-# in the folder apt reads source parts from. The machine's own files are never edited. The new file
-# stays only when apt then updates without an error and offers ngspice 46 or later from the
-# backports; otherwise, and when the step is interrupted, it is removed again, so apt works as
-# before and a second run starts clean.
+# in the folder apt reads source parts from; apt reads the copy first, and it is written only when
+# apt finds in it the same address for the suite bookworm-backports. The machine's own files are
+# never edited. The new file stays only when apt then updates without an error and offers ngspice
+# 46 or later from the backports; otherwise, and when the step is interrupted, it is removed again,
+# so apt works as before and a second run starts clean.
 
 # The entries apt reads binary packages from, one line each as apt knows them after an update:
 # origin, codename, repository URI, suite as the entry names it, and "file:number" of the entry
@@ -39,11 +48,13 @@ apt_entries() {
 }
 
 # Prints the source entry on line or stanza NUMBER of FILE as it stands, only its suite changed to
-# bookworm-backports. A .sources file is read as apt reads it: a stanza ends at an empty line,
-# comment lines belong to no stanza, and a paragraph of comments only is no stanza; the Suites
-# field is replaced together with its continuation lines. Any other file holds one-line entries
-# ("deb [options] URI suite component..."), whose suite is the word after the URI. CR LF line
-# ends are read as LF.
+# bookworm-backports. A .sources file is read as apt reads it: paragraphs end at an empty line,
+# comment lines (a # first on the line) belong to none, and a paragraph's lines that begin with a
+# blank or a tab before its first field are skipped, so that a paragraph of such lines only (blanks,
+# tabs, indented comments) is no stanza; after the first field such lines continue the field above.
+# The Suites field is replaced together with its continuation lines. Any other file holds one-line
+# entries ("deb [options] URI suite component..."), whose suite is the word after the URI. CR LF
+# line ends are read as LF.
 backports_entry() {
     local file=$1 number=$2
     case "$file" in
@@ -52,9 +63,9 @@ backports_entry() {
                 { sub(/\r$/, "") }
                 /^#/ { next }
                 $0 == "" { inside = 0; next }
-                !inside { inside = 1; stanza++ }
-                stanza != want { next }
-                /^[^ \t]/ { suites = tolower($0) ~ /^suites[ \t]*:/ }
+                !inside && /^[^[:space:]]/ { inside = 1; stanza++ }
+                !inside || stanza != want { next }
+                /^[^[:space:]]/ { suites = tolower($0) ~ /^suites[ \t]*:/ }
                 suites {
                     if (!replaced) print "Suites: bookworm-backports"
                     replaced = 1
@@ -87,51 +98,107 @@ backports_entry() {
     esac
 }
 
-# Whether apt, preferring bookworm-backports as the install below does, takes ngspice 46 or later
-# from an entry of Debian's backports.
-ngspice_from_backports() {
-    local candidate
-    # The field names of policy's output are translated; LC_ALL=C keeps "Candidate:".
-    candidate=$(LC_ALL=C apt-cache policy -o APT::Default-Release=bookworm-backports ngspice |
-        awk '$1 == "Candidate:" { print $2 }')
-    [ -n "$candidate" ] && [ "$candidate" != "(none)" ] || return 1
-    dpkg --compare-versions "$candidate" ge 46 || return 1
-    # madison names where each version comes from as "URI suite/component ...".
-    local backports
-    backports=$(apt_entries | awk -F'\t' '
-        $1 == "Debian Backports" && $2 == "bookworm-backports" {
-            uri = $3
-            sub(/\/+$/, "", uri)
-            print uri " " $4 "/"
-        }')
-    apt-cache madison ngspice | BACKPORTS=$backports VERSION=$candidate awk -F'[|]' '
-        {
-            version = $2
-            gsub(/[ \t]/, "", version)
-            place = $3
-            sub(/^[ \t]+/, "", place)
-            n = split(ENVIRON["BACKPORTS"], sources, "\n")
-            for (i = 1; i <= n; i++)
-                if (version == ENVIRON["VERSION"] && sources[i] != "" &&
-                    index(place, sources[i]) == 1)
-                    found = 1
-        }
-        END { exit !found }'
+# Whether apt, reading TEXT as a source file of EXTENSION (list or sources) on its own, finds in it
+# entries for the suite bookworm-backports only, one of them on the repository URI. apt writes URIs
+# in a form of its own (file:/srv/debian/ for file:///srv/debian, %20 decoded, a mirror list's
+# address with a slash added), so only apt can say whether two entries name the same archive.
+names_backports_on() {
+    local text=$1 extension=$2 uri=$3
+    # Called as a condition, where a failing command does not end the script.
+    scratch=$(mktemp -d) && mkdir "$scratch/parts" || return 1
+    printf '%s\n' "$text" > "$scratch/copy.$extension"
+    apt-get indextargets --no-release-info 'Identifier: Packages' \
+        -o Dir::Etc::sourcelist="$scratch/copy.$extension" \
+        -o Dir::Etc::sourceparts="$scratch/parts" \
+        --format $'$(REPO_URI)\t$(RELEASE)' 2> /dev/null > "$scratch/entries" || true
+    local status=0
+    URI=$uri awk -F'\t' '
+        $2 != "bookworm-backports" { other = 1 }
+        $1 == ENVIRON["URI"] && $2 == "bookworm-backports" { found = 1 }
+        END { exit !(found && !other) }
+    ' "$scratch/entries" || status=1
+    rm -rf -- "$scratch"
+    scratch=
+    return $status
 }
 
-# The file this run has written and not yet seen taken by apt; removed on every way out.
+# Which ngspice apt takes when bookworm-backports is preferred, as the install below does, and which
+# versions Debian's backports offer: sets candidate (empty for none) and offered (one version a
+# line). apt-cache policy names a package file by the same text in its list of files, where the
+# origin and codename of the file's Release stand below it, as in a package's version table; the two
+# are matched by that text, whatever form apt gives the address (it drops user:password@, for one).
+# The field names of policy's output are translated; LC_ALL=C keeps them.
+ngspice_policy() {
+    local lines
+    lines=$(awk '
+        FILENAME == ARGV[1] {
+            if (/^[^ ]/) files = ($0 == "Package files:")
+            else if (!files) ;
+            else if ($1 == "release") {
+                release = "," substr($0, index($0, "release") + 8) ","
+                if (index(release, ",o=Debian Backports,") && index(release, ",n=bookworm-backports,"))
+                    backports[file] = 1
+            } else if ($1 ~ /^-?[0-9]+$/) {
+                file = $0
+                sub(/^ *-?[0-9]+ /, "", file)
+            }
+            next
+        }
+        $1 == "Candidate:" && $2 != "(none)" { print "candidate\t" $2 }
+        $1 == "Version" && $2 == "table:" { table = 1; next }
+        table && /^ \*\*\* / { version = $2; next }
+        table && /^     [^ ]/ { version = $1; next }
+        table && /^        [^ ]/ {
+            file = $0
+            sub(/^ *-?[0-9]+ /, "", file)
+            if (file in backports) print "offered\t" version
+        }
+    ' <(LC_ALL=C apt-cache policy -t bookworm-backports) \
+      <(LC_ALL=C apt-cache policy -t bookworm-backports ngspice))
+    candidate=$(printf '%s\n' "$lines" | awk -F'\t' '$1 == "candidate" { print $2 }')
+    offered=$(printf '%s\n' "$lines" | awk -F'\t' '$1 == "offered" && !seen[$2]++ { print $2 }')
+}
+
+# Whether a version on the list VERSIONS (one a line) is 46 or later; VERSION given, whether that
+# one is both.
+ngspice_46_among() {
+    local versions=$1 version=${2:-} v
+    while IFS= read -r v; do
+        [ -n "$v" ] && dpkg --compare-versions "$v" ge 46 &&
+            { [ -z "$version" ] || [ "$v" = "$version" ]; } && return 0
+    done <<< "$versions"
+    return 1
+}
+
+# What this run has made and not yet seen taken by apt: the file it added to apt's sources, the
+# file it writes that one through, and a folder of its own; removed on every way out.
 backports_file=
-remove_backports_file() {
-    if [ -n "$backports_file" ]; then
-        rm -f -- "$backports_file"
-        backports_file=
-    fi
+backports_temp=
+scratch=
+remove_step_files() {
+    rm -rf -- ${backports_file:+"$backports_file"} ${backports_temp:+"$backports_temp"} \
+        ${scratch:+"$scratch"}
+    backports_file=
+    backports_temp=
+    scratch=
 }
 
 offer_ngspice_from_backports() {
-    local parts output entry file target stanza extension
+    local parts lists preferences preference_parts output notes entry file target stanza extension
     export DEBIAN_FRONTEND=noninteractive
-    eval "$(apt-config shell parts Dir::Etc::sourceparts/d)"
+    eval "$(apt-config shell parts Dir::Etc::sourceparts/d lists Dir::State::lists/d \
+        preferences Dir::Etc::preferences/f preference_parts Dir::Etc::preferencesparts/d)"
+    if [ "$(id -u)" -ne 0 ] && ! { [ -w "$parts" ] && [ -w "$lists" ]; }; then
+        {
+            echo "The step adds a source to $parts and updates apt's lists in $lists,"
+            echo "which needs root. Run it as root (sudo bash tools/setup.sh $mode)."
+        } >&2
+        exit 1
+    fi
+    trap remove_step_files EXIT
+    trap 'exit 129' HUP
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
     # apt knows each repository's origin and codename from its Release file: update first.
     if ! output=$(apt-get update -qq 2>&1); then
         printf '%s\n' "$output" >&2
@@ -142,6 +209,7 @@ offer_ngspice_from_backports() {
         exit 1
     fi
 
+    notes=
     if ! apt_entries | awk -F'\t' '
             $1 == "Debian Backports" && $2 == "bookworm-backports" { found = 1 }
             END { exit !found }'; then
@@ -171,16 +239,7 @@ offer_ngspice_from_backports() {
         esac
         # The copy must name the archive apt named; otherwise it was not read as apt reads it.
         if ! stanza=$(backports_entry "$file" "${entry##*:}") ||
-            ! printf '%s\n' "$stanza" | awk -v uri="${entry%%$'\t'*}" '
-                BEGIN { sub(/\/+$/, "", uri) }
-                {
-                    for (i = 1; i <= NF; i++) {
-                        word = $i
-                        sub(/\/+$/, "", word)
-                        if (word == uri) found = 1
-                    }
-                }
-                END { exit !found }'; then
+            ! names_backports_on "$stanza" "$extension" "${entry%%$'\t'*}"; then
             {
                 echo "The source entry ${entry#*$'\t'} of Debian's bookworm could not be read to"
                 echo "copy it for bookworm-backports. Add a source for the suite bookworm-backports"
@@ -190,21 +249,34 @@ offer_ngspice_from_backports() {
             exit 1
         fi
         target="${parts}vexal-bookworm-backports.$extension"
-        if [ -e "$target" ]; then
-            echo "$target exists already, but apt takes no bookworm-backports from it." >&2
-            echo "Repair or remove it, then run the set-up again." >&2
+        # Whatever stands there, a link too, even one to nothing, is left as it is.
+        if [ -e "$target" ] || [ -L "$target" ]; then
+            {
+                echo "$target is there already, but apt takes no bookworm-backports from it."
+                if [ -L "$target" ]; then
+                    echo "It is a link (to $(readlink -- "$target")); the set-up writes through none."
+                fi
+                echo "Repair or remove it, then run the set-up again."
+            } >&2
             exit 1
         fi
 
+        # Readable by every user whatever root's umask is. The file is written under a name apt
+        # skips and then linked to the target, which fails where anything has come to stand there
+        # meanwhile: nothing is ever written through a link.
         echo "Adding bookworm-backports to apt's sources: $target"
+        backports_temp=$(mktemp "${parts}.vexal-bookworm-backports.XXXXXX")
+        chmod 644 "$backports_temp"
+        printf '%s\n' "$stanza" > "$backports_temp"
+        if ! ln -- "$backports_temp" "$target"; then
+            echo "$target could not be written; apt's sources are as they were." >&2
+            exit 1
+        fi
         backports_file=$target
-        trap remove_backports_file EXIT
-        trap 'exit 129' HUP
-        trap 'exit 130' INT
-        trap 'exit 143' TERM
-        printf '%s\n' "$stanza" > "$target"
+        rm -f -- "$backports_temp"
+        backports_temp=
         if ! output=$(apt-get update -qq 2>&1); then
-            remove_backports_file
+            remove_step_files
             apt-get update -qq >/dev/null 2>&1 || true
             {
                 printf '%s\n' "$output"
@@ -216,33 +288,99 @@ offer_ngspice_from_backports() {
             } >&2
             exit 1
         fi
+        # An address that does not answer only warns, and apt goes on without its lists.
+        notes=$(printf '%s\n' "$output" | grep -E '^[WE]: ' || true)
     fi
 
-    if ! ngspice_from_backports; then
+    local candidate offered
+    ngspice_policy
+    if ! ngspice_46_among "$offered" "$candidate"; then
         {
-            echo "apt offers no ngspice 46 or later from Debian's bookworm-backports:"
-            apt-cache madison ngspice
+            if [ -n "$notes" ]; then
+                echo "apt-get update warned with the source the set-up added:"
+                printf '%s\n' "$notes"
+            fi
+            if ngspice_46_among "$offered"; then
+                echo "Debian's bookworm-backports offers ngspice $(printf '%s' "$offered" | paste -sd ' '),"
+                echo "but a pin in apt's preferences ($preferences or $preference_parts) keeps it"
+                echo "from being installed: with bookworm-backports preferred, apt takes ${candidate:-none}."
+                echo "apt-cache policy -t bookworm-backports ngspice:"
+                apt-cache policy -t bookworm-backports ngspice
+            else
+                echo "apt offers no ngspice 46 or later from Debian's bookworm-backports:"
+                apt-cache madison ngspice
+            fi
         } >&2
         if [ -n "$backports_file" ]; then
             echo "The source the set-up added ($backports_file) is removed again." >&2
-            remove_backports_file
+            remove_step_files
             apt-get update -qq >/dev/null 2>&1 || true
         fi
         {
-            echo "Add a source for Debian's suite bookworm-backports that offers it, then run the"
-            echo "set-up again."
+            if ngspice_46_among "$offered"; then
+                echo "Let the pin allow ngspice 46 or later from bookworm-backports, then run the"
+                echo "set-up again."
+            elif [ -n "$notes" ]; then
+                echo "Repair the source apt warns of, or add a source for Debian's suite"
+                echo "bookworm-backports that offers ngspice 46 or later, then run the set-up again."
+            else
+                echo "Add a source for Debian's suite bookworm-backports that offers it, then run the"
+                echo "set-up again."
+            fi
         } >&2
         exit 1
     fi
     # apt has taken the file: it stays.
     backports_file=
+    remove_step_files
     trap - EXIT HUP INT TERM
 }
 
-if [ "$mode" = backports ]; then
-    offer_ngspice_from_backports
-    exit 0
-fi
+# The sanitizers' options for the test run's second pass, as NAME=VALUE words in sanitizer_env. The
+# suppressions file is named by its full path. The sanitizers split their option strings at blanks,
+# colons and commas, so the path is quoted, with a quote character it does not hold: their parser
+# knows no escapes, and a path holding both quote characters cannot be named.
+sanitizer_environment() {
+    local suppressions=$PWD/tests/support/lsan.supp quote='"'
+    case "$suppressions" in
+        *\"*\'*|*\'*\"*)
+            {
+                echo "The sanitizers' options cannot name $suppressions:"
+                echo "its path holds both a single and a double quote. Move the checkout to a folder"
+                echo "whose path holds at most one of them, then run the set-up again."
+            } >&2
+            exit 1
+            ;;
+        *\"*) quote="'" ;;
+    esac
+    # The suppressions name the libraries' own leaks; the accessibility bridge, which GTK would
+    # load at start and which leaks on every start, is not loaded. The sanitizer runtime of g++ 12
+    # takes some blocks of thread-local storage for a layout of old C libraries and then, now and
+    # then, crashes in its leak check at the end of a test; it needs not to watch __tls_get_addr,
+    # since the C library allocates those blocks on the heap, where the leak check finds them
+    # anyway.
+    sanitizer_env=(ASAN_OPTIONS=intercept_tls_get_addr=0
+                   "LSAN_OPTIONS=suppressions=$quote$suppressions$quote:print_suppressions=0"
+                   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+                   NO_AT_BRIDGE=1)
+}
+
+case "$mode" in
+    backports)
+        offer_ngspice_from_backports
+        exit 0
+        ;;
+    sanitized)
+        sanitizer_environment
+        export "${sanitizer_env[@]}"
+        exec "$@"
+        ;;
+    test)
+        # Before anything is installed or built: a checkout the sanitizers cannot be told of stops
+        # here.
+        sanitizer_environment
+        ;;
+esac
 
 # fonts-liberation2 stands in for Arial (same metrics), whose widths the element table is laid
 # out for. locales holds the sources from which the tests build a German locale when the machine
@@ -303,28 +441,22 @@ cmake --build "$build" -j "$(nproc)"
 if [ "$mode" = test ]; then
     # The GUI tests need an X display; a virtual one serves every test. It must not reset
     # itself when its last client leaves: a test program connecting meanwhile is turned away.
-    run_suite() {
-        xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
-            ctest --test-dir "$1" --output-on-failure -j "$(nproc)"
+    run_suite() { # BUILD-FOLDER [NAME=VALUE...]: the variables set for the tests
+        local folder=$1
+        shift
+        env "$@" xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
+            ctest --test-dir "$folder" --output-on-failure -j "$(nproc)"
     }
     run_suite "$build"
 
     # The whole suite once more, built with AddressSanitizer and UndefinedBehaviorSanitizer: a
     # memory fault, a leak or undefined behaviour in the program fails the test that meets it.
-    # The plain build above is the warning gate. The suppressions name the libraries' own
-    # leaks; the accessibility bridge, which GTK would load at start and which leaks on every
-    # start, is not loaded. The sanitizer runtime of g++ 12 takes some blocks of thread-local
-    # storage for a layout of old C libraries and then, now and then, crashes in its leak
-    # check at the end of a test; it needs not to watch __tls_get_addr, since the C library
-    # allocates those blocks on the heap, where the leak check finds them anyway.
+    # The plain build above is the warning gate.
     sanitize_build="${build}-sanitize"
     cmake -S . -B "$sanitize_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DVEXAL_WARNINGS_AS_ERRORS=OFF -DVEXAL_SANITIZE=ON
     cmake --build "$sanitize_build" -j "$(nproc)"
-    ASAN_OPTIONS=intercept_tls_get_addr=0 \
-        LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0" \
-        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 NO_AT_BRIDGE=1 \
-        run_suite "$sanitize_build"
+    run_suite "$sanitize_build" "${sanitizer_env[@]}"
 else
     exec "$build/bin/vexal" "$@"
 fi

@@ -7,16 +7,9 @@
 # that a second run ends the same way.
 #   setup_apt_test.sh PATH-OF-setup.sh
 set -uo pipefail
-setup=$1
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
+# shellcheck source=checks.sh source-path=SCRIPTDIR
+. "$(dirname "$0")/checks.sh"
 repo=$dir/repo
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
 
 # suite ARCHIVE SUITE ORIGIN LABEL [NGSPICE-VERSION]: a suite of a local repository with its own
 # Release file (Suite and Codename both SUITE) and a Packages file holding one package of the
@@ -56,9 +49,23 @@ suite old bookworm-backports "Debian Backports" "Debian Backports" 45+ds-1~bpo12
 suite none bookworm Debian Debian 39.3+ds-1
 suite none bookworm-backports "Debian Backports" "Debian Backports"
 # A vendor's repository whose suite is called bookworm, as Docker's is; it offers an ngspice of its
-# own. Another's whose suite is called bookworm-backports.
+# own. Another's whose suite is called bookworm-backports, and one whose bookworm-backports offer an
+# ngspice of their own.
 suite docker bookworm Docker Docker 47-1
 suite thirdparty bookworm-backports "Third Party" "Third Party"
+suite vendor bookworm-backports Vendor Vendor 47-1
+# The archive once more under a name holding a space.
+ln -s debian "$repo/the archive"
+
+# A German locale for the case that runs the step under it; built where the machine has none. Where
+# it cannot be built, that case runs without it.
+german=de_DE.UTF-8
+german_locpath=
+if [ "$(LC_ALL=$german locale charmap 2> /dev/null)" != UTF-8 ]; then
+    mkdir -p "$dir/locale"
+    localedef -i de_DE -f UTF-8 "$dir/locale/$german" > /dev/null 2>&1 &&
+        german_locpath=$dir/locale
+fi
 
 # sandbox: a new, empty apt sandbox; sets box, apt_config, etc_apt and parts.
 sandbox() {
@@ -78,6 +85,8 @@ APT::Sandbox::User "root";
 APT::Architecture "amd64";
 APT::Architectures { "amd64"; };
 Acquire::Languages "none";
+Acquire::http::Proxy "DIRECT";
+Acquire::Retries "0";
 EOT
 }
 
@@ -90,17 +99,26 @@ apt_view() {
     in_box apt-cache madison ngspice
 }
 
-# The sources apt reads, each file's name and a checksum of its bytes.
+# The sources apt reads, each file's name and a checksum of its bytes, each link's name and what it
+# names, each folder's name.
 sources_state() {
-    (cd "$etc_apt" && find sources.list sources.list.d -type f -exec sha256sum {} + | sort)
+    (cd "$etc_apt" && find sources.list sources.list.d -mindepth 1 \( -type l -printf '%p -> %l\n' \) \
+        -o \( -type d -printf '%p/\n' \) -o \( -type f -exec sha256sum {} + \) | sort)
 }
 
 # run_case NAME ok|fail EXPECTED-TEXT MESSAGE: runs the step in the sandbox whose sources are
-# written. EXPECTED-TEXT is the text of the one file the step must add, or empty where it must add
-# none; MESSAGE is a pattern its output must match (empty: any).
+# written. EXPECTED-TEXT is the text of the one file the step must add, readable by all, or empty
+# where it must add none; MESSAGE holds patterns, one a line, that its output must each match
+# (empty: any). case_path, case_umask and case_locale, where set, are the PATH, umask and locale
+# the step runs with.
 run_case() {
     local name=$1 want=$2 expected=$3 message=$4
-    local before_sources before_view after_view status got new run
+    local before_sources before_view after_view status got new run pattern settings
+    settings=(APT_CONFIG="$apt_config" PATH="${case_path:-$PATH}")
+    if [ -n "${case_locale:-}" ]; then
+        settings+=(LANG="$case_locale" LC_ALL="$case_locale" LANGUAGE=)
+        [ -z "$german_locpath" ] || settings+=(LOCPATH="$german_locpath")
+    fi
     before_sources=$(sources_state)
     before_view=$(apt_view)
     # The step finds apt's lists empty, as on a machine that has never updated.
@@ -108,16 +126,18 @@ run_case() {
     mkdir -p "$box/var/lib/apt/lists/partial"
     for run in first second; do
         status=0
-        (cd "$dir" && APT_CONFIG=$apt_config PATH=${case_path:-$PATH} bash "$setup" backports) \
-            > "$box/output" 2>&1 || status=$?
+        (cd "$dir" && { [ -z "${case_umask:-}" ] || umask "$case_umask"; } &&
+            env "${settings[@]}" bash "$setup" backports) > "$box/output" 2>&1 || status=$?
         if [ "$want" = ok ] && [ $status -ne 0 ]; then
             fail "$name ($run run): status $status:"$'\n'"$(cat "$box/output")"
         elif [ "$want" = fail ] && [ $status -eq 0 ]; then
             fail "$name ($run run): succeeded where it must stop:"$'\n'"$(cat "$box/output")"
         fi
-        if [ -n "$message" ] && ! grep -Eq -- "$message" "$box/output"; then
-            fail "$name ($run run): the output does not say /$message/:"$'\n'"$(cat "$box/output")"
-        fi
+        while IFS= read -r pattern; do
+            if [ -n "$pattern" ] && ! grep -Eq -- "$pattern" "$box/output"; then
+                fail "$name ($run run): the output does not say /$pattern/:"$'\n'"$(cat "$box/output")"
+            fi
+        done <<< "$message"
         # The machine's own sources stay as they were; at most one file is added.
         new=$(comm -13 <(printf '%s\n' "$before_sources") <(sources_state))
         if [ -n "$(comm -23 <(printf '%s\n' "$before_sources") <(sources_state))" ]; then
@@ -131,6 +151,8 @@ run_case() {
             got=$(cat "$etc_apt/${new##* }")
             [ "$got" = "$expected" ] ||
                 fail "$name ($run run): the added file holds"$'\n'"$got"$'\n'"expected"$'\n'"$expected"
+            got=$(stat -c %a "$etc_apt/${new##* }")
+            [ "$got" = 644 ] || fail "$name ($run run): the added file's mode is $got, not 644"
         fi
         if [ "$want" = ok ]; then
             # ngspice is to be installed with -t bookworm-backports: that must take the backports'.
@@ -138,9 +160,12 @@ run_case() {
                 awk '$1 == "Candidate:" { print $2 }')
             [ "$got" = "$backports_version" ] ||
                 fail "$name ($run run): ngspice candidate $got, expected $backports_version"
+            # Only the archive's backports hold that version, under whatever address it is read.
             got=$(in_box apt-cache madison ngspice)
-            grep -Fq "$backports_version | file:$repo/debian bookworm-backports/" <<< "$got" ||
-                fail "$name ($run run): ngspice $backports_version not from the archive's backports"
+            awk -F' *[|] *' -v version="$backports_version" '
+                $2 == version && $3 ~ / bookworm-backports\// { found = 1 }
+                END { exit !found }' <<< "$got" ||
+                fail "$name ($run run): ngspice $backports_version not from the backports"
         else
             # Stopped: apt offers what it offered before.
             after_view=$(apt_view)
@@ -243,12 +268,131 @@ printf 'deb [trusted=yes] file:%s/docker bookworm main\ndeb [trusted=yes] file:%
     "$repo" "$repo" > "$etc_apt/sources.list"
 run_case "Backports without ngspice, a vendor's ngspice" fail '' 'no ngspice 46 or later'
 
+# Addresses in the forms apt rewrites: file:/// and doubled slashes (apt names it file:/.../), a
+# mirror list as cloud images name it, mirror+file:///... (apt: mirror+file:/.../), listing a file:
+# mirror, and a space written %20 (apt decodes it). The copy keeps the address as the entry writes
+# it.
+sandbox
+printf 'Types: deb\nURIs: file://%s//debian/\nSuites: bookworm\nComponents: main\nTrusted: yes\n' \
+    "$repo" > "$parts/debian.sources"
+run_case "file:/// address with doubled slashes" ok "Types: deb
+URIs: file://$repo//debian/
+Suites: bookworm-backports
+Components: main
+Trusted: yes" ''
+
+sandbox
+mkdir -p "$etc_apt/mirrors"
+printf 'file://%s/debian\n' "$repo" > "$etc_apt/mirrors/debian.list"
+printf 'Types: deb\nURIs: mirror+file://%s/mirrors/debian.list\nSuites: bookworm bookworm-updates\nComponents: main\nTrusted: yes\n' \
+    "$etc_apt" > "$parts/debian.sources"
+run_case "Mirror list naming a file: mirror" ok "Types: deb
+URIs: mirror+file://$etc_apt/mirrors/debian.list
+Suites: bookworm-backports
+Components: main
+Trusted: yes" ''
+
+sandbox
+printf 'deb [trusted=yes] file:%s/the%%20archive bookworm main\n' "$repo" > "$etc_apt/sources.list"
+run_case "Address with a space written %20" ok \
+    "deb [trusted=yes] file:$repo/the%20archive bookworm-backports main" ''
+
+# The address quoted, a space in it: apt reads it whole, the copy would not name it. The step stops
+# before it writes.
+sandbox
+printf 'deb [trusted=yes] "file:%s/the archive" bookworm main\n' "$repo" > "$etc_apt/sources.list"
+run_case "Quoted address with a space" fail '' 'could not be read to'
+
+# Paragraphs apt skips: one of a blank line first, one of a tab and an indented comment between the
+# stanzas, and an indented comment line just before the archive's stanza. The stanza before the
+# archive's is on the same address, with other options: counted otherwise than apt counts, it is
+# copied, and apt takes the copy.
+sandbox
+{
+    printf ' \n\n'
+    printf 'Types: deb\nURIs: file:%s/debian\nSuites: bookworm-updates\nComponents: main\nTrusted: yes\nCheck-Valid-Until: no\n\n' \
+        "$repo"
+    printf '\t\n  # the archive\n\n'
+    printf '  # the archive itself\nTypes: deb\nURIs: file:%s/debian\nSuites: bookworm\nComponents: main\nTrusted: yes\n' \
+        "$repo"
+} > "$parts/debian.sources"
+run_case "Paragraphs of blanks and indented comments" ok "Types: deb
+URIs: file:$repo/debian
+Suites: bookworm-backports
+Components: main
+Trusted: yes" ''
+
+# Root's umask 077: the file is written readable by all the same.
+vendor_and_debian
+case_umask=077 run_case "umask 077" ok "$backports_stanza" ''
+
+# Something at the target path already: a link to nothing, a folder, an earlier set-up's file that
+# apt does not take. The step stops, leaves it as it is and writes nothing through it.
+for earlier in link folder disabled; do
+    vendor_and_debian
+    case $earlier in
+        link) ln -s vexal-elsewhere.sources "$parts/vexal-bookworm-backports.sources" ;;
+        folder) mkdir "$parts/vexal-bookworm-backports.sources" ;;
+        disabled) printf '%s\nEnabled: no\n' "$backports_stanza" > "$parts/vexal-bookworm-backports.sources" ;;
+    esac
+    run_case "An earlier $earlier at the target" fail '' 'vexal-bookworm-backports\.sources is there already'
+done
+
+# A second address of the archive that does not answer: apt-get update only warns, for the
+# backports too, and the archive's own backports hold no ngspice. The warnings are shown.
+sandbox
+printf 'Types: deb\nURIs: file:%s/none http://127.0.0.1:9/debian\nSuites: bookworm\nComponents: main\nTrusted: yes\n' \
+    "$repo" > "$parts/debian.sources"
+run_case "An address that does not answer" fail '' 'warned with the source the set-up added
+W: .*127\.0\.0\.1:9.*bookworm-backports
+no ngspice 46 or later'
+
+# A pin keeps the backports' ngspice from being installed: forbidden, ranked below bookworm's, or
+# another version pinned. The step says so and shows apt's policy for ngspice.
+for pin in 'release n=bookworm-backports|-1' 'release a=bookworm-backports|100' 'version 39*|1001'; do
+    sandbox
+    printf 'deb [trusted=yes] file:%s/debian bookworm main\n' "$repo" > "$etc_apt/sources.list"
+    printf 'Package: ngspice\nPin: %s\nPin-Priority: %s\n' "${pin%|*}" "${pin#*|}" \
+        > "$etc_apt/preferences.d/ngspice"
+    run_case "Pin: $pin" fail '' "offers ngspice ${backports_version//+/\\+}
+a pin in apt's preferences
+Candidate: 39\.3\+ds-1"
+done
+
+# A vendor's bookworm-backports offers ngspice 47, which bookworm-backports preferred would take;
+# Debian's archive has no backports, or backports without ngspice.
+for archive in bare none; do
+    sandbox
+    printf 'deb [trusted=yes] file:%s/vendor bookworm-backports main\ndeb [trusted=yes] file:%s/%s bookworm main\n' \
+        "$repo" "$repo" "$archive" > "$etc_apt/sources.list"
+    case $archive in
+        bare) message="E: .*bare.*bookworm-backports" ;;
+        none) message='no ngspice 46 or later' ;;
+    esac
+    run_case "A vendor's ngspice 47 in bookworm-backports, archive $archive" fail '' "$message"
+done
+
+# Under a German locale apt translates the field names of its policy.
+vendor_and_debian
+if [ -n "$german_locpath" ] || [ "$(LC_ALL=$german locale charmap 2> /dev/null)" = UTF-8 ]; then
+    in_box apt-get update -qq > /dev/null 2>&1
+    got=$(in_box env LC_ALL=$german LANGUAGE= ${german_locpath:+LOCPATH="$german_locpath"} \
+        apt-cache policy ngspice)
+    if [ -e /usr/share/locale/de/LC_MESSAGES/apt.mo ] && ! grep -q Installationskandidat <<< "$got"; then
+        fail "German locale: apt does not speak German under it:"$'\n'"$got"
+    fi
+else
+    echo "note: no German locale could be built; the German case runs without one"
+fi
+case_locale=$german run_case "German locale" ok "$backports_stanza" ''
+
 # apt fails to update before the step changes anything (a backports entry on the vendor's host, as
 # an earlier set-up wrote it): the step stops with apt's message and adds nothing.
 vendor_and_debian
 printf 'Types: deb\nURIs: file:%s/docker\nSuites: bookworm-backports\nComponents: main\nTrusted: yes\n' \
     "$repo" > "$parts/bookworm-backports.sources"
-broken_before=yes run_case "apt fails before the step" fail '' "E: .*docker.*bookworm-backports"
+broken_before=yes run_case "apt fails before the step" fail '' "E: .*docker.*bookworm-backports
+fails before the set-up has changed anything"
 
 # Interrupted while apt updates with the added file: the file is removed. A stand-in for apt-get
 # sends the set-up SIGTERM at the update that sees a file more in the sandbox's parts folder than
@@ -281,8 +425,4 @@ case_path=$dir/interrupt:$PATH run_case "Interrupted while apt updates" fail '' 
 ! grep -q 'fails' "$box/output" ||
     fail "Interrupted while apt updates: the update was not interrupted: $(cat "$box/output")"
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
-fi
-echo "all checks passed"
+finish_checks

@@ -1,20 +1,14 @@
 #!/usr/bin/env bash
 # The set-up run by a user who is not root: where something must be installed, it names what is
 # missing and stops before it calls apt or builds; where nothing is missing, it goes on to the
-# build. dpkg's database is a sample one (DPKG_ADMINDIR); apt-get and cmake are stand-ins that
-# only note their calls. Run as root, the test runs the set-up as the user nobody.
+# build. Its apt step alone (backports) says that it needs root before it calls apt-get. dpkg's
+# database is a sample one (DPKG_ADMINDIR); apt-get and cmake are stand-ins that only note their
+# calls. Run as root, the test runs the set-up as the user nobody.
 #   setup_root_test.sh PATH-OF-setup.sh
 # Exits 77 (skipped) where it is run as root and cannot become another user.
 set -uo pipefail
-setup=$1
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-failures=0
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
+# shellcheck source=checks.sh source-path=SCRIPTDIR
+. "$(dirname "$0")/checks.sh"
 
 as_user=()
 if [ "$(id -u)" -eq 0 ]; then
@@ -49,15 +43,15 @@ status_without() { # NGSPICE-VERSION PACKAGE...
     printf 'Maintainer: Test <test@example.org>\nDescription: simulator\n\n'
 }
 
-# check NAME WANT-BUILD MESSAGE-PATTERN NOT-PATTERN: runs the set-up on the sample database in
-# $dir/admin/status. WANT-BUILD yes: it must reach the build and print no message; no: it must
-# stop with a message matching MESSAGE-PATTERN and not NOT-PATTERN, having called neither apt-get
-# nor cmake.
+# check NAME MODE WANT-BUILD MESSAGE-PATTERN NOT-PATTERN: runs the set-up's MODE on the sample
+# database in $dir/admin/status. WANT-BUILD yes: it must reach the build and print no message; no:
+# it must stop with a message matching MESSAGE-PATTERN and not NOT-PATTERN, having called neither
+# apt-get nor cmake.
 check() {
-    local name=$1 want_build=$2 message=$3 not=$4 status=0
+    local name=$1 mode=$2 want_build=$3 message=$4 not=$5 status=0
     rm -f "$dir/calls/log"
     (cd "$dir" && HOME=$dir DPKG_ADMINDIR=$dir/admin PATH=$dir/bin:$PATH \
-        "${as_user[@]}" bash "$dir/tree/tools/setup.sh" run) > "$dir/output" 2>&1 || status=$?
+        "${as_user[@]}" bash "$dir/tree/tools/setup.sh" "$mode") > "$dir/output" 2>&1 || status=$?
     local calls
     calls=$(cat "$dir/calls/log" 2> /dev/null)
     if [ "$want_build" = yes ]; then
@@ -75,20 +69,21 @@ check() {
 }
 
 : > "$dir/admin/status"
-check "Nothing installed" no 'packages: .*cmake.*xvfb' ''
+check "Nothing installed" run no 'packages: .*cmake.*xvfb' ''
 grep -q 'ngspice 46 or later' "$dir/output" || fail "Nothing installed: ngspice is not named"
 
 status_without 46+ds-1~bpo12+1 clang-format > "$dir/admin/status"
-check "One package missing" no 'packages: clang-format$' 'ngspice'
+check "One package missing" run no 'packages: clang-format$' 'ngspice'
 
 status_without 39.3+ds-1 > "$dir/admin/status"
-check "Old ngspice" no 'ngspice 46 or later .*installed: 39\.3\+ds-1' 'packages:'
+check "Old ngspice" run no 'ngspice 46 or later .*installed: 39\.3\+ds-1' 'packages:'
 
 status_without 46+ds-1~bpo12+1 > "$dir/admin/status"
-check "Nothing missing" yes '' ''
+check "Nothing missing" run yes '' ''
 
-if [ "$failures" -ne 0 ]; then
-    echo "$failures check(s) failed"
-    exit 1
-fi
-echo "all checks passed"
+# The apt step alone changes apt's sources, whatever is installed.
+check "The apt step" backports no 'needs root' ''
+grep -q 'sudo bash tools/setup\.sh backports' "$dir/output" ||
+    fail "The apt step: the message does not say how to run it:"$'\n'"$(cat "$dir/output")"
+
+finish_checks
