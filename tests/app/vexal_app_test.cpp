@@ -19,6 +19,7 @@
 #include "key_store.h"
 #include "main_frame.h"
 #include "model.h"
+#include "ngspice_runner.h"
 #include "scoped_env.h"
 #include "scripted_prompter.h"
 #include "vexal_app.h"
@@ -399,15 +400,17 @@ TEST(RuntimeFiles, CatalogTranslatesEveryProgramText)
     }
 
     // Every label, title and tooltip of the resources, as the resource loader asks for them.
-    const std::string command =
-        "wxrc -g " VEXAL_SOURCE_DIR "/res/vexal.xrc " VEXAL_SOURCE_DIR "/res/vexal_men_toolbar.xrc";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        output.append(buffer, n);
-    ASSERT_EQ(::pclose(pipe), 0);
+    // wxrc runs without a shell, so a source folder whose path holds a blank or a quote is
+    // handed on as it is.
+    const ScratchDir out;
+    const SimulatorRun wxrc =
+        RunProgram("wxrc",
+                   {"-g", "-o", out.File("texts.cpp"), VEXAL_SOURCE_DIR "/res/vexal.xrc",
+                    VEXAL_SOURCE_DIR "/res/vexal_men_toolbar.xrc"},
+                   out.Path(), {}, 60, "wxrc.log");
+    ASSERT_TRUE(wxrc.started);
+    ASSERT_EQ(wxrc.exitStatus, 0) << ReadFile(out.File("wxrc.log"));
+    const std::string output = ReadFile(out.File("texts.cpp"));
     int resourceTexts = 0;
     for (size_t at = output.find("_(\""); at != std::string::npos; at = output.find("_(\"", at))
     {
