@@ -92,8 +92,9 @@ constexpr int kSourceIdBase = 0x40000001;
 
 // An element whose start and end fall on one grid line on an axis (however thick it is), or whose
 // end falls below its start, has an empty cell range there (first > last): it covers no cell, so
-// it takes no part in the network. Only when both fall on the lowest line does it get cell 0,
-// the cell above that line, which is not its own; the network check names such elements.
+// it takes no part in the network. Only when both fall on the lowest line of an axis that has
+// cells does it get cell 0, the cell above that line, which is not its own; the network check
+// names such elements.
 bool CoversCells(const TLayer* e)
 {
     return e->firstX <= e->lastX && e->firstY <= e->lastY && e->firstZ <= e->lastZ;

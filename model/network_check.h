@@ -49,8 +49,9 @@ enum class NetworkProblem
     BadMaterial,      // conductivity, heat capacity or density not > 0
     // No cell of its own on an axis: in the mesh its start and end fall on one grid line there
     // (TGrid::LineOf, as the cell ranges are matched), whatever its size, or its end falls below
-    // its start (a size below 0). Lying on the lowest line, it is stamped into the cell above
-    // that line, which is not its own; otherwise it is stamped nowhere.
+    // its start (a size below 0). Lying on the lowest line of an axis that has cells, it is
+    // stamped into the cell above that line, which is not its own; otherwise it is stamped
+    // nowhere.
     Thin,
     // Shares cells with another element (or copies of one array share cells), although the two
     // reach into each other by less than the grid tolerance on an axis, so that the overlap

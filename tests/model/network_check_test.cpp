@@ -648,11 +648,11 @@ TEST(NetworkCheck, ADotOfNoExtentIsThinAndTheNetlistIsWritten)
     }
 }
 
-// The shared-cell findings as a test of every pair of elements gives them, each written as the
-// two primaries' names and the axes ("A+B on X Z"): two elements with cells of their own (on
-// every axis the end's line lies above the start's) share cells when their cell ranges meet on
-// all three axes. One finding per pair of primaries, the one earlier in the list first, with
-// every axis on which any two of their elements that share cells reach into each other by less
+// The shared-cell findings as a test of every pair of elements gives them, each described as the
+// check's findings are ("SharedCells A with B on X Z warning"): two elements with cells of their
+// own (on every axis the end's line lies above the start's) share cells when their cell ranges
+// meet on all three axes. One finding per pair of primaries, the one earlier in the list first,
+// with every axis on which any two of their elements that share cells reach into each other by less
 // than the tolerance (the earlier element's test, as the overlap check takes the pair); in list
 // order of the first primary, then of the other.
 std::vector<std::string> SharedCellsOfEveryPair(const TModel& m)
@@ -697,29 +697,20 @@ std::vector<std::string> SharedCellsOfEveryPair(const TModel& m)
         }
     std::vector<std::string> findings;
     for (const auto& pair : pairs)
-    {
-        std::string text = m.GetElement(pair.first.first)->name + "+" +
-                           m.GetElement(pair.first.second)->name + " on";
-        for (int axis = 0; axis < 3; ++axis)
-            if (pair.second & (1 << axis))
-                text += std::string(" ") + "XYZ"[axis];
-        findings.push_back(text);
-    }
+        findings.push_back(Describe(NetworkProblem::SharedCells,
+                                    m.GetElement(pair.first.first)->name, PowerStart::Unknown,
+                                    false, pair.second, m.GetElement(pair.first.second)->name));
     return findings;
 }
 
-// FindSharedCells' findings, written as SharedCellsOfEveryPair writes them, in the order given.
+// FindSharedCells' findings, described as SharedCellsOfEveryPair describes them, in the order
+// given.
 std::vector<std::string> SharedCellFindings(const TModel& m)
 {
     std::vector<std::string> findings;
     for (const TNetworkFinding& f : FindSharedCells(m))
-    {
-        std::string text = f.element->name + "+" + f.other->name + " on";
-        for (int axis = 0; axis < 3; ++axis)
-            if (f.axes & (1 << axis))
-                text += std::string(" ") + "XYZ"[axis];
-        findings.push_back(text);
-    }
+        findings.push_back(
+            Describe(f.problem, f.element->name, f.start, f.IsError(), f.axes, f.other->name));
     return findings;
 }
 
@@ -862,17 +853,19 @@ TEST(NetworkCheck, SharedCellsOfArrayCopiesAreNamedByTheirPrimaries)
         // The copy, 5 mm up beside the block, comes before the block in the painter's order, the
         // primary below after it.
         {"CopyBeforeTheOtherPrimary", {0.992, 0, 0}, 1, 2, {0, 0, 5}, {0, 0, 5}, {1, 1, 1},
-         {"Block+Array on X"}},
+         {"SharedCells Block with Array on X warning"}},
         // The primary meets the block on x, its copy 0.992 up on y meets it on x and y; primary
         // and copy reach into each other on y.
         {"AxesOfPrimaryAndCopy", {0.992, 0, 0}, 2, 1, {0, 0.992, 0}, {0, 0, 0}, {1, 1, 1},
-         {"Array+Array on Y", "Array+Block on X Y"}},
+         {"SharedCells Array with Array on Y warning",
+          "SharedCells Array with Block on X Y warning"}},
         {"AxesOfCopyAndPrimary", {0.992, 0.992, 0}, 2, 1, {0, -0.992, 0}, {0, 0, 0}, {1, 1, 1},
-         {"Block+Array on X Y", "Array+Array on Y"}},
+         {"SharedCells Block with Array on X Y warning",
+          "SharedCells Array with Array on Y warning"}},
         // A tower from 1.992 up: the primary ends at 2, in the tower's lowest cell (x and z);
         // the copy, higher up, meets it on x only, in layers the sweep visits later.
         {"AxesOfALowerLayerFirst", {0, 0, 1}, 1, 2, {0, 0, 2}, {0.992, 0, 1.992}, {1, 1, 3},
-         {"Block+Array on X Z"}},
+         {"SharedCells Block with Array on X Z warning"}},
     };
     // clang-format on
     for (const Case& c : cases)
