@@ -144,12 +144,28 @@ bool TModel::SubdivideGap(int& lineCount, double* lines, double maxSpacing, doub
         return false;
 
     const int k = static_cast<int>(n);
-    for (int i = lineCount - 1; i > index; --i)
-        lines[i + k] = lines[i];
     // The fraction first: width * i could overflow for a finite width near a double's limit,
     // and a fraction below 1 of a finite width keeps every new line finite.
+    const double lower = lines[index];
+    const auto newLine = [&](int i) { return lower + width * (static_cast<double>(i) / (k + 1)); };
+    // A gap only a few units in the last place wide has no room for its new lines: they would
+    // round onto its ends or onto each other, giving cells of width 0. Such a split cannot be
+    // made, as one whose cells would be too narrow cannot.
+    double previous = lower;
     for (int i = 1; i <= k; ++i)
-        lines[index + i] = lines[index] + width * (static_cast<double>(i) / (k + 1));
+    {
+        const double line = newLine(i);
+        if (!(previous < line))
+            return false;
+        previous = line;
+    }
+    if (k > 0 && !(previous < lines[index + 1]))
+        return false;
+
+    for (int i = lineCount - 1; i > index; --i)
+        lines[i + k] = lines[i];
+    for (int i = 1; i <= k; ++i)
+        lines[index + i] = newLine(i);
     index += k;
     lineCount += k;
     return true;

@@ -373,31 +373,41 @@ void TLayer::AddCapacitors(TBranchList& list, CellId cell, double c, bool cellTo
 
 namespace
 {
-// The area that the cells of the element's lowest face cover. Where the mesh has snapped a face
-// of the element onto a grid line within the tolerance, this differs from the element's own
-// footprint (dimension x times dimension y).
-double LowestFaceArea(const TGrid& grid, const TLayer* e)
+// The widths that the element's cells cover on X and on Y. Where the mesh has snapped a face of
+// the element onto a grid line within the tolerance, these differ from the element's own
+// dimensions.
+double CoveredWidthX(const TGrid& grid, const TLayer* e)
 {
-    // Summed in the order in which the cell walk meets the cells of that face.
-    double area = 0.0;
+    double width = 0.0;
     for (int x = e->lastX; x >= e->firstX; --x)
-        for (int y = e->firstY; y <= e->lastY; ++y)
-            area += grid.CellWidthX(x) * grid.CellWidthY(y);
-    return area;
+        width += grid.CellWidthX(x);
+    return width;
+}
+
+double CoveredWidthY(const TGrid& grid, const TLayer* e)
+{
+    double width = 0.0;
+    for (int y = e->firstY; y <= e->lastY; ++y)
+        width += grid.CellWidthY(y);
+    return width;
 }
 
 // The feeds that carry the power of source k into the corners of the element's lowest face,
 // each cell's share in proportion to its part of the area that face's cells cover: the shares
-// sum to 1, so exactly the power of the text goes in wherever the mesh put the faces.
+// sum to 1, so exactly the power of the text goes in wherever the mesh put the faces. The share
+// is taken as a fraction on X times a fraction on Y, each of a finite width: the area itself
+// can be beyond a double where no cell's area is, and every share would then be 0.
 void AddPowerFeeds(const TModel& model, const TLayer* e, int k, TBranchList& feed)
 {
     const int id = NetworkSourceId(k);
-    const double area = LowestFaceArea(model.grid, e);
+    const double widthX = CoveredWidthX(model.grid, e);
+    const double widthY = CoveredWidthY(model.grid, e);
     for (CellId cell = e->NextCell(-2, false); cell != -1; cell = e->NextCell(cell, false))
     {
         if (!e->IsFirstZ(cell))
             continue;
-        const double w = model.grid.CellAreaXY(cell) / area;
+        const double w = model.grid.CellWidthX(TGrid::UnpackX(cell)) / widthX *
+                         (model.grid.CellWidthY(TGrid::UnpackY(cell)) / widthY);
         for (int dx = 0; dx <= 1; ++dx)
             for (int dy = 0; dy <= 1; ++dy)
                 feed.FindOrAdd(e->CornerIdZ0(cell, dx, dy), id)->value += w / 4;

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "model.h"
@@ -191,6 +193,76 @@ TEST(MeshTest, NarrowCellRule)
         EXPECT_EQ(m.meshed, c.ok);
         if (c.ok)
             ExpectLines(LinesX(m), Equidistant(0.0, c.distance, c.split));
+    }
+}
+
+// A gap only a few units in the last place wide has no room for the lines of a split: they
+// would round onto its ends or onto each other. A powered block (0,0,0) of height h ends just
+// above an unpowered block's face at b, so the gap between b and h is that narrow. Such a split
+// is refused like one whose cells would be too narrow; a gap with room for its lines is split.
+TEST(MeshTest, ASplitWithoutRoomForItsLinesIsRefused)
+{
+    struct Case
+    {
+        const char* what;
+        double tolerance, spacing, b;
+        int ulps; // h is this many doubles above b
+        int splitZ;
+        bool ok;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"tolerance 0, a gap of one unit",            0.0,  1.0,  4.0,  1, 2, false},
+        {"tolerance 1e-4, spacing 1e13, one unit",    1e-4, 1e13, 4e12, 1, 2, false},
+        {"three cells in a gap of two units",         0.0,  1.0,  4.0,  2, 3, false},
+        {"two cells in a gap of two units",           0.0,  1.0,  4.0,  2, 2, true},
+        {"three cells in a gap of three units",       0.0,  1.0,  4.0,  3, 3, true},
+        {"tolerance 1e-4, spacing 1e13, four units",  1e-4, 1e13, 4e12, 4, 2, true},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        double h = c.b;
+        for (int i = 0; i < c.ulps; ++i)
+            h = std::nextafter(h, kInf);
+        TModel m;
+        m.grid.tolerance = c.tolerance;
+        m.grid.maxSpacing.Set(c.spacing, c.spacing, c.spacing);
+        m.splitZ = c.splitZ;
+        TLayer* chip = AddBox(m, TVector3(0, 0, 0), TVector3(1, 1, h), "Chip");
+        chip->powerText = "1";
+        for (TLayer* e : {chip, AddBox(m, TVector3(2, 0, c.b), TVector3(1, 1, 1), "Block")})
+        {
+            // Aluminium.
+            e->Lth = 0.237;
+            e->Cth = 897;
+            e->density = 2.7e-6;
+        }
+        EXPECT_EQ(m.Mesh(), c.ok);
+        EXPECT_EQ(m.meshed, c.ok);
+        if (!c.ok)
+            continue;
+        // The narrow gap holds its split count of cells, and no cell has width 0.
+        const double* z = m.grid.linesZ;
+        EXPECT_EQ(std::count_if(z, z + m.grid.lineCountZ,
+                                [&](double line) { return c.b <= line && line <= h; }),
+                  c.splitZ + 1);
+        for (int i = 1; i < m.grid.lineCountZ; ++i)
+            EXPECT_LT(z[i - 1], z[i]) << "lines " << i - 1 << ", " << i;
+        // Nor does the netlist hold a resistor of 0.
+        std::ostringstream netlist;
+        long nodes = 0;
+        ASSERT_EQ(m.WriteNetlist(netlist, &nodes, true), 0);
+        std::istringstream lines(netlist.str());
+        for (std::string line; std::getline(lines, line);)
+        {
+            if (line[0] == 'R' && line[1] != 'V')
+            {
+                EXPECT_GT(std::strtod(line.substr(line.rfind(' ') + 1).c_str(), nullptr), 0.0)
+                    << line;
+            }
+        }
     }
 }
 

@@ -432,7 +432,8 @@ TEST(WriteNetlistTest, FeedWeightsFollowTheCellFootprint)
 // The unpowered block is meshed first, so its face makes the line; a face of the powered chip
 // within the tolerance (0.01) of it snaps onto it, and the chip's cells then cover more or less
 // than its footprint: 0.028 or 0.012 mm where it is 0.02 mm wide. Each row names the face that
-// snaps and the way it moves.
+// snaps and the way it moves. The last row snaps nothing: its lowest face's area is beyond a
+// double, while the area of each of its cells is not.
 TEST(WriteNetlistTest, EverySourceFeedsExactlyItsPower)
 {
     struct Row
@@ -443,6 +444,8 @@ TEST(WriteNetlistTest, EverySourceFeedsExactlyItsPower)
         TVector3 distance;
         std::vector<std::pair<TVector3, TVector3>> blocks; // position, size
         int splitX, splitY;
+        double spacing = 1.0;
+        bool snaps = true;
     };
     // clang-format off
     const Row rows[] = {
@@ -457,6 +460,8 @@ TEST(WriteNetlistTest, EverySourceFeedsExactlyItsPower)
          {{{3.028, -5, 0}, {1, 1, 1}}}, 1, 1},
         {"array copies on y, split on x",  {0, 1, 0}, {1, 0.02, 1}, 1, 2, {0, 1, 0},
          {{{-5, 2.028, 0}, {1, 1, 1}}}, 2, 1},
+        {"a face too large for its area", {0, 0, 0}, {1.5e154, 2e154, 1}, 1, 1, {}, {}, 1, 2,
+         0.0, false},
     };
     // clang-format on
     for (const Row& row : rows)
@@ -465,6 +470,7 @@ TEST(WriteNetlistTest, EverySourceFeedsExactlyItsPower)
         TModel m;
         m.splitX = row.splitX;
         m.splitY = row.splitY;
+        m.grid.maxSpacing.Set(row.spacing, row.spacing, row.spacing);
         for (const auto& block : row.blocks)
             AddBlock(m, block.first, block.second, "");
         TLayer* chip = AddBlock(m, row.chipPos, row.chipSize, "PWL(0 1 1 1)");
@@ -495,7 +501,10 @@ TEST(WriteNetlistTest, EverySourceFeedsExactlyItsPower)
                 ++snapped;
         }
         // The row shows the fault: the mesh has moved a face of at least one source.
-        EXPECT_GE(snapped, 1);
+        if (row.snaps)
+        {
+            EXPECT_GE(snapped, 1);
+        }
     }
 }
 
@@ -651,9 +660,10 @@ TEST(WriteNetlistTest, FailuresWriteNothingAndKeepTheLastNumbering)
 // other row makes the values of one list, and only of that one, exceed a double: the Z edges
 // (four times the cell's resistance, with Lth 0.25), the resistance along a cell 1e300 mm long
 // (X) or wide (Y) and 0.02 mm thin of a poor conductor, the heat capacity of a cell of 1e400 mm^3,
-// and, where a tiny heat capacity keeps that finite, the feed weights of a lowest face whose
-// area is beyond a double. Such a model is refused like one that cannot be meshed: nothing is
-// written, and the numbering of the netlist before stays.
+// and the heat capacity of a cell of 1e400 mm^3. Such a model is refused like one that cannot be
+// meshed: nothing is written, and the numbering of the netlist before stays. The feed weights of
+// a lowest face whose area is beyond a double stay finite, where a tiny heat capacity keeps the
+// cells' values finite too: that model is written.
 TEST(WriteNetlistTest, NoNumberThatIsNotFinite)
 {
     struct Case
@@ -672,7 +682,7 @@ TEST(WriteNetlistTest, NoNumberThatIsNotFinite)
         {"X edges of a long thin cell",   {1e300, 0.02, 0.02}, 1e-6, 1.0,   "1", 1, "X"},
         {"Y edges of a wide thin cell",   {0.02, 1e300, 0.02}, 1e-6, 1.0,   "1", 1, "Y"},
         {"capacitance of a huge cell",    {1e200, 1e200, 1},  0.25, 1.0,    "",  1, "C"},
-        {"feeds of a huge lowest face",   {1e200, 1e200, 1},  0.25, 1e-300, "1", 1, "G"},
+        {"feeds of a huge lowest face",   {1.5e154, 2e154, 1}, 0.25, 1e-300, "1", 1, ""},
     };
     // clang-format on
     for (const Case& c : cases)
