@@ -120,20 +120,19 @@ void MyFrame::OpenFile(const wxString& path)
     Vexal& app = wxGetApp();
     if (!path.empty())
         app.docName = path;
-    if (canvas->LoadDocument(app.docName))
-    {
-        ShowDocumentTitle();
+    const bool loaded = canvas->LoadDocument(app.docName);
+    // A path where nothing is yet stays the name, so that Save makes the document there.
+    // Anything else that did not open (a file of another program, a document too large to read)
+    // must not be written over by Save: the document becomes unnamed, and Save asks.
+    if (!loaded && !NothingToLoseAt(app.docName))
+        app.docName = _("Unnamed");
+    // The loader has started a new document either way: the title names it as it now is, not
+    // the document it replaced.
+    ShowDocumentTitle();
+    if (loaded)
         history.AddFileToHistory(app.docName);
-    }
     else
-    {
-        // A path where nothing is yet stays the name, so that Save makes the document there.
-        // Anything else that did not open (a file of another program, a document too large to
-        // read) must not be written over by Save: the document becomes unnamed, and Save asks.
-        if (!NothingToLoseAt(app.docName))
-            app.docName = _("Unnamed");
         vxplatform::vxMessageBox(_("Couldn't open file !"), path, wxOK | wxICON_EXCLAMATION, this);
-    }
     canvas->SetFocus();
 }
 

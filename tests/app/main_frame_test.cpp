@@ -177,7 +177,7 @@ TEST_F(FrameFixture, CancelledSelectorsChangeNothing)
     EXPECT_EQ(frame->GetTitle(), "Vexal - Unnamed");
 }
 
-TEST_F(FrameFixture, FailedOpenKeepsTitleAndHistory)
+TEST_F(FrameFixture, FailedOpenKeepsTheHistoryAndNamesTheNewDocument)
 {
     StartApp();
     const wxString missing = Path("missing.vxl");
@@ -190,7 +190,7 @@ TEST_F(FrameFixture, FailedOpenKeepsTitleAndHistory)
     EXPECT_EQ(prompts.messages[0].caption, missing);
     EXPECT_EQ(prompts.messages[0].style, wxOK | wxICON_EXCLAMATION);
     EXPECT_EQ(prompts.messages[0].parent, frame);
-    EXPECT_EQ(frame->GetTitle(), "Vexal - Unnamed");
+    EXPECT_EQ(frame->GetTitle(), "Vexal - " + missing);
     EXPECT_EQ(frame->history.GetCount(), 0u);
     EXPECT_EQ(DocName(), missing);
     EXPECT_EQ(canvas->model.GetElementCount(), 0);
@@ -201,6 +201,70 @@ TEST_F(FrameFixture, FailedOpenKeepsTitleAndHistory)
     Edit();
     Command(wxID_SAVE);
     EXPECT_TRUE(FileExists(folder + "/missing.vxl"));
+}
+
+// A document is open, then another file fails to open: the loader has started a new document,
+// and the title names that one, not the document that was open. A file that is no document
+// leaves it unnamed; a path where nothing is to lose stays its name.
+TEST_F(FrameFixture, AFailedOpenShowsTheTitleOfTheDocumentAsItNowIs)
+{
+    enum Way
+    {
+        kOpenCommand,
+        kRecentFile,
+    };
+    struct Case
+    {
+        const char* what;
+        Way way;
+        const char* file;
+        const char* bytes; // nullptr: nothing at the path
+        bool keepsPath;    // the document is named by the path that failed, else "Unnamed"
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"not a document, Open",        kOpenCommand, "paper.pdf", "%PDF-1.5\n%%EOF\n", false},
+        {"not a document, recent file", kRecentFile,  "paper.pdf", "%PDF-1.5\n%%EOF\n", false},
+        {"an empty file, Open",         kOpenCommand, "empty.vxl", "",                   true},
+        {"nothing there, recent file",  kRecentFile,  "gone.vxl",  nullptr,              true},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EndApp();
+        prompts.messages.clear();
+        StartApp();
+        const wxString first = Path("first.vxl");
+        Edit();
+        ASSERT_TRUE(canvas->SaveDocument(first));
+        prompts.fileAnswers.push_back(first);
+        Command(wxID_OPEN);
+        ASSERT_EQ(frame->GetTitle(), "Vexal - " + first);
+        ASSERT_EQ(canvas->model.GetElementCount(), 1);
+
+        const wxString path = Path(c.file);
+        if (c.bytes != nullptr)
+            documents.Write(c.file, c.bytes);
+        if (c.way == kOpenCommand)
+        {
+            prompts.fileAnswers.push_back(path);
+            Command(wxID_OPEN);
+        }
+        else
+        {
+            frame->history.AddFileToHistory(path);
+            Command(wxID_FILE1);
+        }
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].message, "Couldn't open file !");
+        EXPECT_EQ(canvas->model.GetElementCount(), 0);
+        const wxString name = c.keepsPath ? path : wxString("Unnamed");
+        EXPECT_EQ(DocName(), name);
+        EXPECT_EQ(frame->GetTitle(), "Vexal - " + name);
+        // The list is as it was: the document that opened, and a recent entry that failed.
+        EXPECT_EQ(frame->history.GetCount(), c.way == kRecentFile ? 2u : 1u);
+    }
 }
 
 TEST_F(FrameFixture, FolderIsNoDocument)

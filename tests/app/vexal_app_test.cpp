@@ -245,7 +245,8 @@ TEST(Startup, OtherSpellingsAreDocuments)
         ASSERT_EQ(prompts.messages.size(), 1u);
         EXPECT_EQ(prompts.messages[0].message, "Couldn't open file !");
         EXPECT_EQ(prompts.messages[0].caption, c.argument);
-        EXPECT_EQ(started.frame()->GetTitle(), "Vexal");
+        // Nothing is at the path: it names the new, empty document, in the title too.
+        EXPECT_EQ(started.frame()->GetTitle(), wxString("Vexal - ") + c.argument);
         EXPECT_EQ(started.app().docName, c.argument);
         EXPECT_EQ(started.frame()->canvas->model.GetElementCount(), 0);
         EXPECT_FALSE(started.frame()->canvas->modified);
