@@ -6,6 +6,7 @@
 #include <wx/gdicmn.h>
 
 #include <cmath>
+#include <limits>
 
 using vexal_views::TruncToInt;
 
@@ -73,31 +74,65 @@ void TModel::SetViewType(int type)
     viewType = type;
 }
 
-wxPoint TModel::Project(const TVector3& p) const
+namespace
 {
-    const double s = scale2D;
-    const double ox = originX;
-    const double oy = originY;
-    switch (viewType)
+// The device point of a model point before it is cut to whole units.
+void ProjectExactly(const TModel& m, const TVector3& p, double& u, double& v)
+{
+    const double s = m.scale2D;
+    const double ox = m.originX;
+    const double oy = m.originY;
+    switch (m.viewType)
     {
     case ViewType::Oblique:
-        return wxPoint(TruncToInt(ox + (p.x + p.y / 2) * s), TruncToInt(oy + (p.z + p.y / 2) * s));
+        u = ox + (p.x + p.y / 2) * s;
+        v = oy + (p.z + p.y / 2) * s;
+        return;
     case ViewType::Front:
-        return wxPoint(TruncToInt(ox + p.x * s), TruncToInt(oy + p.z * s));
+        u = ox + p.x * s;
+        v = oy + p.z * s;
+        return;
     case ViewType::Top:
-        return wxPoint(TruncToInt(ox + p.x * s), TruncToInt(oy + p.y * s));
+        u = ox + p.x * s;
+        v = oy + p.y * s;
+        return;
     case ViewType::Side:
-        return wxPoint(TruncToInt(ox + p.y * s), TruncToInt(oy + p.z * s));
+        u = ox + p.y * s;
+        v = oy + p.z * s;
+        return;
     case ViewType::Free:
     {
-        const double a = angleA / kDegreesPerRadian;
-        const double b = angleB / kDegreesPerRadian;
-        return wxPoint(TruncToInt((p.x * std::cos(a) + p.y * std::sin(a)) * s + ox),
-                       TruncToInt((p.z * std::cos(b) + p.y * std::sin(b)) * s + oy));
+        const double a = m.angleA / kDegreesPerRadian;
+        const double b = m.angleB / kDegreesPerRadian;
+        u = (p.x * std::cos(a) + p.y * std::sin(a)) * s + ox;
+        v = (p.z * std::cos(b) + p.y * std::sin(b)) * s + oy;
+        return;
     }
     default:
-        return wxPoint(0, 0);
+        u = 0.0;
+        v = 0.0;
+        return;
     }
+}
+
+// A projected coordinate in whole units, as Project gives it, but not bounded by an int: a model
+// larger than an int's range of units at the measuring scale is measured by its true extent. Only
+// a NaN (0) and values near a double's limit (kept finite, so that differences stay finite) are
+// changed otherwise.
+double WholeUnits(double v)
+{
+    const double limit = std::numeric_limits<double>::max() / 4;
+    if (std::isnan(v))
+        return 0.0;
+    return std::trunc(std::fmax(-limit, std::fmin(limit, v)));
+}
+} // namespace
+
+wxPoint TModel::Project(const TVector3& p) const
+{
+    double u, v;
+    ProjectExactly(*this, p, u, v);
+    return wxPoint(TruncToInt(u), TruncToInt(v));
 }
 
 void TModel::GetBoundingBox(double& minX, double& maxX, double& minY, double& maxY, double& minZ,
@@ -158,36 +193,31 @@ void TModel::Fit2D(int x0, int y0, int x1, int y1)
     scale2D = 10.0;
     originX = 0;
     originY = 0;
-    wxPoint p = Project(corners[0]);
-    int uMin = p.x, uMax = p.x, vMin = p.y, vMax = p.y;
+    double u, v;
+    ProjectExactly(*this, corners[0], u, v);
+    double uMin = WholeUnits(u), uMax = uMin, vMin = WholeUnits(v), vMax = vMin;
     for (const TVector3& c : corners)
     {
-        p = Project(c);
-        if (p.x < uMin)
-            uMin = p.x;
-        if (p.x > uMax)
-            uMax = p.x;
-        if (p.y < vMin)
-            vMin = p.y;
-        if (p.y > vMax)
-            vMax = p.y;
+        ProjectExactly(*this, c, u, v);
+        uMin = std::fmin(uMin, WholeUnits(u));
+        uMax = std::fmax(uMax, WholeUnits(u));
+        vMin = std::fmin(vMin, WholeUnits(v));
+        vMax = std::fmax(vMax, WholeUnits(v));
     }
-    const int eU = TruncToInt((static_cast<double>(uMax) - uMin) * 1.1);
-    const int eV = TruncToInt((static_cast<double>(vMax) - vMin) * 1.1);
-    const double rU = eU != 0 ? w / std::fabs(static_cast<double>(eU)) : 1.0;
-    const double rV = eV != 0 ? h / std::fabs(static_cast<double>(eV)) : 1.0;
+    const double eU = std::trunc((uMax - uMin) * 1.1);
+    const double eV = std::trunc((vMax - vMin) * 1.1);
+    const double rU = eU != 0 ? w / std::fabs(eU) : 1.0;
+    const double rV = eV != 0 ? h / std::fabs(eV) : 1.0;
     scale2D = rU > rV ? 10.0 * rV : 10.0 * rU;
 
     // Place the scaled projection 5 % inside the rectangle's top-left corner.
-    p = Project(corners[0]);
-    int uLow = p.x, vLow = p.y;
+    ProjectExactly(*this, corners[0], u, v);
+    double uLow = WholeUnits(u), vLow = WholeUnits(v);
     for (const TVector3& c : corners)
     {
-        p = Project(c);
-        if (p.x < uLow)
-            uLow = p.x;
-        if (p.y < vLow)
-            vLow = p.y;
+        ProjectExactly(*this, c, u, v);
+        uLow = std::fmin(uLow, WholeUnits(u));
+        vLow = std::fmin(vLow, WholeUnits(v));
     }
     originX = TruncToInt(x0 + w * 0.05 - uLow);
     originY = TruncToInt(y0 + h * 0.05 - vLow);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+
 #include <wx/gdicmn.h>
 
 namespace
@@ -313,4 +316,43 @@ TEST(Fit2D, FittedModelStaysInsideTheRectangle)
             EXPECT_LE(p.y, 340);
         }
     }
+}
+
+// A model larger than an int's range of device units at the measuring scale (a few hundred km and
+// more) is fitted by its true extent: it fills the rectangle and stays inside it, as a small one
+// does, instead of being measured at the saturated bounds and drawn far over the rectangle.
+TEST(Fit2D, AHugeModelFitsLikeASmallOne)
+{
+    const TVector3 sizes[] = {
+        {15, 20, 10}, {1.5e9, 2e9, 1e9}, {1.5e15, 2e15, 1}, {1.5e154, 2e154, 1}, {3, 1e300, 2e299}};
+    for (const TVector3& size : sizes)
+        for (int type = 1; type <= 5; ++type)
+        {
+            SCOPED_TRACE(testing::Message()
+                         << size.x << " x " << size.y << " x " << size.z << ", view type " << type);
+            TModel m;
+            m.SetViewType(type);
+            if (type == 5)
+                m.Rotate(-15, -30);
+            AddBox(m, "Huge", TVector3(0, 0, 0), size);
+            m.Fit2D(50, 40, 450, 340);
+            int uMin = INT_MAX, uMax = INT_MIN, vMin = INT_MAX, vMax = INT_MIN;
+            for (int i = 0; i < 8; ++i)
+            {
+                const wxPoint p =
+                    m.Project(TVector3(i & 4 ? size.x : 0, i & 2 ? size.y : 0, i & 1 ? size.z : 0));
+                uMin = std::min(uMin, p.x);
+                uMax = std::max(uMax, p.x);
+                vMin = std::min(vMin, p.y);
+                vMax = std::max(vMax, p.y);
+            }
+            EXPECT_GE(uMin, 50 + 20 - 1);
+            EXPECT_LE(uMax, 450);
+            EXPECT_GE(vMin, 40 + 15 - 1);
+            EXPECT_LE(vMax, 340);
+            // One side of the picture fills most of the rectangle: 1 / 1.1 of it, less the
+            // units lost to truncation.
+            EXPECT_TRUE(uMax - uMin >= 400 / 1.1 - 3 || vMax - vMin >= 300 / 1.1 - 3)
+                << uMax - uMin << " x " << vMax - vMin;
+        }
 }
