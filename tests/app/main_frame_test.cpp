@@ -65,6 +65,21 @@ struct FrameFixture : AppFixture
         canvas->Invalidate(true);
     }
     wxString Path(const std::string& name) const { return wxString::FromUTF8(folder + "/" + name); }
+    // Opens the path with the Open command, whose file selector answers it, or as the newest
+    // entry of the recent-file list.
+    void OpenThrough(bool recentFile, const wxString& path)
+    {
+        if (recentFile)
+        {
+            frame->history.AddFileToHistory(path);
+            Command(wxID_FILE1);
+        }
+        else
+        {
+            prompts.fileAnswers.push_back(path);
+            Command(wxID_OPEN);
+        }
+    }
     const wxString& DocName() { return started->app().docName; }
 
     ScratchDir documents;
@@ -238,24 +253,14 @@ TEST_F(FrameFixture, AFailedOpenShowsTheTitleOfTheDocumentAsItNowIs)
         const wxString first = Path("first.vxl");
         Edit();
         ASSERT_TRUE(canvas->SaveDocument(first));
-        prompts.fileAnswers.push_back(first);
-        Command(wxID_OPEN);
+        OpenThrough(false, first);
         ASSERT_EQ(frame->GetTitle(), "Vexal - " + first);
         ASSERT_EQ(canvas->model.GetElementCount(), 1);
 
         const wxString path = Path(c.file);
         if (c.bytes != nullptr)
             documents.Write(c.file, c.bytes);
-        if (c.way == kOpenCommand)
-        {
-            prompts.fileAnswers.push_back(path);
-            Command(wxID_OPEN);
-        }
-        else
-        {
-            frame->history.AddFileToHistory(path);
-            Command(wxID_FILE1);
-        }
+        OpenThrough(c.way == kRecentFile, path);
         ASSERT_EQ(prompts.messages.size(), 1u);
         EXPECT_EQ(prompts.messages[0].message, "Couldn't open file !");
         EXPECT_EQ(canvas->model.GetElementCount(), 0);
@@ -308,17 +313,8 @@ TEST_F(FrameFixture, AFileOfAnotherKindIsRefusedAndNeverWrittenOver)
         else
         {
             StartApp();
-            if (way == kOpenCommand)
-            {
-                prompts.fileAnswers.push_back(path);
-                Command(wxID_OPEN);
-            }
-            else
-            {
-                // An entry of the stored list whose file was replaced since.
-                frame->history.AddFileToHistory(path);
-                Command(wxID_FILE1);
-            }
+            // As a recent file: an entry of the stored list whose file was replaced since.
+            OpenThrough(way == kRecentFile, path);
         }
         ASSERT_EQ(prompts.messages.size(), 1u);
         EXPECT_EQ(prompts.messages[0].message, "Couldn't open file !");
