@@ -63,9 +63,9 @@ void TModel::GLCentreAndScale()
     double minX = 0, maxX = 0, minY = 0, maxY = 0, minZ = 0, maxZ = 0;
     GetBoundingBox(minX, maxX, minY, maxY, minZ, maxZ);
     glCentre = TVector3(-minX / 2 - maxX / 2, -minY / 2 - maxY / 2, -minZ / 2 - maxZ / 2);
-    const double dxy = std::sqrt((maxX - minX) * (maxX - minX) + (maxY - minY) * (maxY - minY));
-    // The box diagonal becomes 1.25 GL units; an empty box keeps the unit scale.
-    glScale = 0.8 * std::sqrt(dxy * dxy + (maxZ - minZ) * (maxZ - minZ));
+    // The box diagonal becomes 1.25 GL units; an empty box keeps the unit scale. The diagonal of
+    // a box above 1e154 mm is a double while the sum of its squared sides is not.
+    glScale = 0.8 * std::hypot(std::hypot(maxX - minX, maxY - minY), maxZ - minZ);
     if (glScale < 1e-6)
         glScale = 1.0;
 }

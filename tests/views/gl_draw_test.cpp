@@ -116,6 +116,11 @@ TEST(GLCentreAndScale, CentresTheVisibleBoxAndScalesItsDiagonal)
          {{TVector3(3, 4, 5), TVector3(0, 0, 0), true}},
          TVector3(-3, -4, -5),
          1.0},
+        // The squares of its sides are beyond a double, its diagonal is not.
+        {"HugeBox",
+         {{TVector3(0, 0, 0), TVector3(1.5e154, 2e154, 0), true}},
+         TVector3(-0.75e154, -1e154, 0),
+         0.8 * 2.5e154},
     };
     for (const Case& c : cases)
     {
