@@ -9,31 +9,8 @@
 set -uo pipefail
 # shellcheck source=checks.sh source-path=SCRIPTDIR
 . "$(dirname "$0")/checks.sh"
-repo=$dir/repo
-
-# suite ARCHIVE SUITE ORIGIN LABEL [NGSPICE-VERSION]: a suite of a local repository with its own
-# Release file (Suite and Codename both SUITE) and a Packages file holding one package of the
-# suite's own and, given a version, ngspice.
-suite() {
-    local archive=$1 name=$2 origin=$3 label=$4 version=${5:-}
-    local d=$repo/$archive/dists/$name
-    mkdir -p "$d/main/binary-amd64"
-    {
-        printf 'Package: %s-marker\nVersion: 1\nArchitecture: amd64\nMaintainer: Test <test@example.org>\n' "$archive"
-        printf 'Filename: pool/marker.deb\nSize: 1\nDescription: marker\n\n'
-        if [ -n "$version" ]; then
-            printf 'Package: ngspice\nVersion: %s\nArchitecture: amd64\nMaintainer: Test <test@example.org>\n' "$version"
-            printf 'Filename: pool/ngspice.deb\nSize: 1\nDescription: simulator\n\n'
-        fi
-    } > "$d/main/binary-amd64/Packages"
-    {
-        printf 'Origin: %s\nLabel: %s\nSuite: %s\nCodename: %s\n' "$origin" "$label" "$name" "$name"
-        printf 'Date: Sat, 01 Jun 2024 00:00:00 UTC\nArchitectures: amd64\nComponents: main\nSHA256:\n'
-        printf ' %s %s main/binary-amd64/Packages\n' \
-            "$(sha256sum < "$d/main/binary-amd64/Packages" | cut -d' ' -f1)" \
-            "$(stat -c %s "$d/main/binary-amd64/Packages")"
-    } > "$d/Release"
-}
+# shellcheck source=apt_sandbox.sh source-path=SCRIPTDIR
+. "$(dirname "$0")/apt_sandbox.sh"
 
 backports_version=46+ds-1~bpo12+1
 # Debian's archive with its backports, as deb.debian.org and its mirrors are.
@@ -66,31 +43,6 @@ if [ "$(LC_ALL=$german locale charmap 2> /dev/null)" != UTF-8 ]; then
     localedef -i de_DE -f UTF-8 "$dir/locale/$german" > /dev/null 2>&1 &&
         german_locpath=$dir/locale
 fi
-
-# sandbox: a new, empty apt sandbox; sets box, apt_config, etc_apt and parts.
-sandbox() {
-    box=$(mktemp -d "$dir/box.XXXXXX")
-    etc_apt=$box/etc/apt
-    parts=$etc_apt/sources.list.d
-    mkdir -p "$parts" "$etc_apt/apt.conf.d" "$etc_apt/preferences.d" \
-        "$box/var/lib/apt/lists/partial" "$box/var/cache/apt/archives/partial" \
-        "$box/var/lib/dpkg" "$box/var/log/apt"
-    : > "$box/var/lib/dpkg/status"
-    : > "$etc_apt/sources.list"
-    apt_config=$box/apt.conf
-    cat > "$apt_config" <<EOT
-Dir "$box/";
-Dir::State::status "$box/var/lib/dpkg/status";
-APT::Sandbox::User "root";
-APT::Architecture "amd64";
-APT::Architectures { "amd64"; };
-Acquire::Languages "none";
-Acquire::http::Proxy "DIRECT";
-Acquire::Retries "0";
-EOT
-}
-
-in_box() { APT_CONFIG=$apt_config "$@"; }
 
 # What apt offers: its entries and the versions of ngspice, after an update.
 apt_view() {
