@@ -170,6 +170,56 @@ ngspice_46_among() {
     return 1
 }
 
+# The lock of apt's that apt's messages TEXT say in an error could not be taken, where they say so:
+# apt-get stops at once where another program holds the lock of apt's lists, of its downloaded
+# packages or of dpkg's database (for dpkg's it waits only as long as DPkg::Lock::Timeout says), and
+# its message names the lock file in whatever language apt speaks.
+apt_lock_named() {
+    local text=$1 lists archives status errors file
+    eval "$(apt-config shell lists Dir::State::lists/d archives Dir::Cache::archives/d \
+        status Dir::State::status/f)"
+    errors=$(printf '%s\n' "$text" | grep '^E: ' || true)
+    for file in "${lists}lock" "${archives}lock" "${status%/*}/lock-frontend" "${status%/*}/lock"; do
+        case "$errors" in
+            *"$file"*)
+                printf '%s\n' "$file"
+                return 0
+                ;;
+        esac
+    done
+    return 1
+}
+
+# Says that another program holds apt's lock FILE, then WHAT-IS-LEFT, where given.
+say_apt_in_use() {
+    {
+        echo "apt is in use by another program: the lock $1 is held (apt's message above),"
+        echo "as an automatic update holds it for a while after the machine starts."
+        [ -z "${2:-}" ] || echo "$2"
+        echo "Run the set-up again when that program is done."
+    } >&2
+}
+
+# apt-get ARGUMENT... for the installs: where another program holds one of apt's locks, the set-up
+# says so and stops. apt waits for dpkg's lock as long as DPkg::Lock::Timeout says; where apt's
+# configuration does not say, two minutes. apt-get's errors are shown as they come and kept.
+apt_get() {
+    local timeout='' lock_wait=() errors line lock status=0
+    eval "$(apt-config shell timeout DPkg::Lock::Timeout)"
+    [ -n "$timeout" ] || lock_wait=(-o DPkg::Lock::Timeout=120)
+    { errors=$(apt-get "${lock_wait[@]}" "$@" 2>&1 1>&3 3>&- |
+        while IFS= read -r line || [ -n "$line" ]; do
+            printf '%s\n' "$line" >&2
+            printf '%s\n' "$line"
+        done); } 3>&1 || status=$?
+    if [ $status -ne 0 ]; then
+        if lock=$(apt_lock_named "$errors"); then
+            say_apt_in_use "$lock"
+        fi
+        exit $status
+    fi
+}
+
 # What this run has made and not yet seen taken by apt: the file it added to apt's sources, the
 # file it writes that one through, and a folder of its own; removed on every way out.
 backports_file=
@@ -184,7 +234,7 @@ remove_step_files() {
 }
 
 offer_ngspice_from_backports() {
-    local parts lists preferences preference_parts output notes entry file target stanza extension
+    local parts lists preferences preference_parts output notes entry file target stanza extension lock
     export DEBIAN_FRONTEND=noninteractive
     eval "$(apt-config shell parts Dir::Etc::sourceparts/d lists Dir::State::lists/d \
         preferences Dir::Etc::preferences/f preference_parts Dir::Etc::preferencesparts/d)"
@@ -202,10 +252,14 @@ offer_ngspice_from_backports() {
     # apt knows each repository's origin and codename from its Release file: update first.
     if ! output=$(apt-get update -qq 2>&1); then
         printf '%s\n' "$output" >&2
-        {
-            echo "apt-get update fails before the set-up has changed anything (apt's message above)."
-            echo "Repair the sources it names, then run the set-up again."
-        } >&2
+        if lock=$(apt_lock_named "$output"); then
+            say_apt_in_use "$lock" "The set-up has changed nothing."
+        else
+            {
+                echo "apt-get update fails before the set-up has changed anything (apt's message above)."
+                echo "Repair the sources it names, then run the set-up again."
+            } >&2
+        fi
         exit 1
     fi
 
@@ -278,8 +332,13 @@ offer_ngspice_from_backports() {
         if ! output=$(apt-get update -qq 2>&1); then
             remove_step_files
             apt-get update -qq >/dev/null 2>&1 || true
+            printf '%s\n' "$output" >&2
+            if lock=$(apt_lock_named "$output"); then
+                say_apt_in_use "$lock" \
+                    "The source the set-up added is removed again; apt's sources are as they were."
+                exit 1
+            fi
             {
-                printf '%s\n' "$output"
                 echo "apt-get update fails with the source the set-up added (apt's message above):"
                 printf '%s\n' "$stanza" | sed 's/^/    /'
                 echo "The file is removed again; apt's sources are as they were. Add a source"
@@ -417,14 +476,14 @@ fi
 if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    apt_get update -qq
+    apt_get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 if [ $need_ngspice = yes ]; then
     echo "Installing ngspice from bookworm-backports"
     offer_ngspice_from_backports
-    apt-get install -y -qq --no-install-recommends -t bookworm-backports ngspice
+    apt_get install -y -qq --no-install-recommends -t bookworm-backports ngspice
 fi
 
 build=${VEXAL_BUILD_DIR:-build}

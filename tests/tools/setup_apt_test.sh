@@ -60,9 +60,9 @@ sources_state() {
 
 # run_case NAME ok|fail EXPECTED-TEXT MESSAGE: runs the step in the sandbox whose sources are
 # written. EXPECTED-TEXT is the text of the one file the step must add, readable by all, or empty
-# where it must add none; MESSAGE holds patterns, one a line, that its output must each match
-# (empty: any). case_path, case_umask and case_locale, where set, are the PATH, umask and locale
-# the step runs with.
+# where it must add none; MESSAGE holds patterns, one a line, that its output must each match, or,
+# written !PATTERN, must not match (empty: any). case_path, case_umask and case_locale, where set,
+# are the PATH, umask and locale the step runs with.
 run_case() {
     local name=$1 want=$2 expected=$3 message=$4
     local before_sources before_view after_view status got new run pattern settings
@@ -86,7 +86,11 @@ run_case() {
             fail "$name ($run run): succeeded where it must stop:"$'\n'"$(cat "$box/output")"
         fi
         while IFS= read -r pattern; do
-            if [ -n "$pattern" ] && ! grep -Eq -- "$pattern" "$box/output"; then
+            if [ "${pattern:0:1}" = '!' ]; then
+                if grep -Eq -- "${pattern:1}" "$box/output"; then
+                    fail "$name ($run run): the output says /${pattern:1}/:"$'\n'"$(cat "$box/output")"
+                fi
+            elif [ -n "$pattern" ] && ! grep -Eq -- "$pattern" "$box/output"; then
                 fail "$name ($run run): the output does not say /$pattern/:"$'\n'"$(cat "$box/output")"
             fi
         done <<< "$message"
@@ -346,35 +350,82 @@ printf 'Types: deb\nURIs: file:%s/docker\nSuites: bookworm-backports\nComponents
 broken_before=yes run_case "apt fails before the step" fail '' "E: .*docker.*bookworm-backports
 fails before the set-up has changed anything"
 
-# Interrupted while apt updates with the added file: the file is removed. A stand-in for apt-get
-# sends the set-up SIGTERM at the update that sees a file more in the sandbox's parts folder than
-# the case put there, then runs apt-get's update.
-mkdir -p "$dir/interrupt"
+# A stand-in for apt-get, which acts at one of the set-up's updates: STANDIN_AT first, where the
+# sandbox's parts folder holds the files the case put there, or second, where it holds a file more.
+# There STANDIN_DO term sends the set-up SIGTERM, then runs the update; lock runs the update while
+# another apt-get holds the lock of apt's lists, as an automatic update does: that one runs it from
+# the hook it runs before its own update. Each time it acts, the stand-in notes it in STANDIN_LOG.
+mkdir -p "$dir/standin"
 {
     echo '#!/usr/bin/env bash'
     echo "apt_get=$(command -v apt-get)"
     cat <<'EOT'
-if [ "${1:-}" = update ] && [ "$(ls "$INTERRUPT_PARTS" | wc -l)" -gt "$INTERRUPT_FILES" ]; then
-    # The set-up's own shell is the outermost one running it (command substitutions fork it).
-    pid=$PPID
-    setup=
-    while [ "$pid" -gt 1 ]; do
-        tr '\0' ' ' < "/proc/$pid/cmdline" | grep -q 'setup\.sh backports' && setup=$pid
-        pid=$(awk '$1 == "PPid:" { print $2 }' "/proc/$pid/status")
-    done
-    [ -n "$setup" ] && kill -TERM "$setup" && echo "$setup" >> "$INTERRUPT_LOG"
+files=$(ls "$STANDIN_PARTS" | wc -l)
+if [ "${1:-}" != update ] ||
+    { [ "$STANDIN_AT" = first ] && [ "$files" -ne "$STANDIN_FILES" ]; } ||
+    { [ "$STANDIN_AT" = second ] && [ "$files" -le "$STANDIN_FILES" ]; }; then
+    exec "$apt_get" "$@"
 fi
-exec "$apt_get" "$@"
+echo "$STANDIN_DO" >> "$STANDIN_LOG"
+case $STANDIN_DO in
+    term)
+        # The set-up's own shell is the outermost one running it (command substitutions fork it).
+        pid=$PPID
+        setup=
+        while [ "$pid" -gt 1 ]; do
+            tr '\0' ' ' < "/proc/$pid/cmdline" | grep -q 'setup\.sh backports' && setup=$pid
+            pid=$(awk '$1 == "PPid:" { print $2 }' "/proc/$pid/status")
+        done
+        [ -n "$setup" ] && kill -TERM "$setup"
+        exec "$apt_get" "$@"
+        ;;
+    lock)
+        held=$STANDIN_LOG.held
+        "$apt_get" update -qq -o APT::Update::Pre-Invoke::="$(printf '%q ' "$apt_get" "$@") > $(
+            printf '%q' "$held") 2>&1; echo \$? >> $(printf '%q' "$held")" > /dev/null 2>&1
+        sed '$d' "$held" >&2
+        exit "$(tail -n 1 "$held")"
+        ;;
+esac
 EOT
-} > "$dir/interrupt/apt-get"
-chmod +x "$dir/interrupt/apt-get"
+} > "$dir/standin/apt-get"
+chmod +x "$dir/standin/apt-get"
+export STANDIN_PARTS STANDIN_FILES STANDIN_AT STANDIN_DO STANDIN_LOG
+
+# standin_case NAME AT DO MESSAGE: run_case of a case that must stop, adding nothing, with the
+# stand-in acting at the update AT in both runs.
+standin_case() {
+    local name=$1
+    STANDIN_PARTS=$parts
+    STANDIN_FILES=$(ls "$parts" | wc -l)
+    STANDIN_AT=$2
+    STANDIN_DO=$3
+    STANDIN_LOG=$box/standin
+    case_path=$dir/standin:$PATH run_case "$name" fail '' "$4"
+    [ "$(wc -l < "$STANDIN_LOG" 2> /dev/null)" = 2 ] ||
+        fail "$name: the stand-in did not act once in each run"
+}
+
+# Interrupted while apt updates with the added file: the file is removed.
 vendor_and_debian
-export INTERRUPT_PARTS=$parts INTERRUPT_FILES INTERRUPT_LOG=$dir/interrupt/log
-INTERRUPT_FILES=$(ls "$parts" | wc -l)
-case_path=$dir/interrupt:$PATH run_case "Interrupted while apt updates" fail '' ''
-[ "$(cat "$INTERRUPT_LOG" 2> /dev/null | wc -l)" -eq 2 ] ||
-    fail "Interrupted while apt updates: not interrupted once in each run"
-! grep -q 'fails' "$box/output" ||
-    fail "Interrupted while apt updates: the update was not interrupted: $(cat "$box/output")"
+standin_case "Interrupted while apt updates" second term '!fails'
+
+# Another program holds the lock of apt's lists at the step's first update, or takes it before the
+# second: the step says that apt is in use and names the lock, blames neither the sources nor the
+# file it added, and leaves apt as it was.
+vendor_and_debian
+standin_case "apt's lists locked at the first update" first lock "E: .*lists/lock
+apt is in use by another program: the lock .*lists/lock is held
+changed nothing
+Run the set-up again when that program is done
+!Repair the sources
+!Add a source"
+vendor_and_debian
+standin_case "apt's lists locked at the second update" second lock "E: .*lists/lock
+apt is in use by another program: the lock .*lists/lock is held
+removed again; apt's sources are as they were
+Run the set-up again when that program is done
+!fails with the source
+!Add a source"
 
 finish_checks
