@@ -47,6 +47,18 @@ apt_entries() {
         awk '!seen[$0]++'
 }
 
+# The sources whose lists apt lacks after an update, one a line (address and suite as apt writes
+# them): those whose Release file it could not fetch. apt-get indextargets names every source it
+# reads with --no-release-info, and without it only those it holds lists of.
+# shellcheck disable=SC2016 # $(...) are the fields of apt's format
+sources_without_lists() {
+    LC_ALL=C comm -23 \
+        <(apt-get indextargets --no-release-info 'Identifier: Packages' \
+            --format '$(REPO_URI) $(RELEASE)' | LC_ALL=C sort -u) \
+        <(apt-get indextargets 'Identifier: Packages' --format '$(REPO_URI) $(RELEASE)' |
+            LC_ALL=C sort -u)
+}
+
 # Prints the source entry on line or stanza NUMBER of FILE as it stands, only its suite changed to
 # bookworm-backports. A .sources file is read as apt reads it: paragraphs end at an empty line,
 # comment lines (a # first on the line) belong to none, and a paragraph's lines that begin with a
@@ -234,7 +246,8 @@ remove_step_files() {
 }
 
 offer_ngspice_from_backports() {
-    local parts lists preferences preference_parts output notes entry file target stanza extension lock
+    local parts lists preferences preference_parts output warnings notes entries entry unreached file
+    local target stanza extension lock
     export DEBIAN_FRONTEND=noninteractive
     eval "$(apt-config shell parts Dir::Etc::sourceparts/d lists Dir::State::lists/d \
         preferences Dir::Etc::preferences/f preference_parts Dir::Etc::preferencesparts/d)"
@@ -263,14 +276,32 @@ offer_ngspice_from_backports() {
         exit 1
     fi
 
-    notes=
-    if ! apt_entries | awk -F'\t' '
+    # An address that does not answer only warns, and apt goes on without its lists.
+    warnings=$(printf '%s\n' "$output" | grep -E '^[WE]: ' || true)
+    notes=$warnings
+
+    entries=$(apt_entries)
+    if ! printf '%s\n' "$entries" | awk -F'\t' '
             $1 == "Debian Backports" && $2 == "bookworm-backports" { found = 1 }
             END { exit !found }'; then
-        entry=$(apt_entries | awk -F'\t' '
+        entry=$(printf '%s\n' "$entries" | awk -F'\t' '
             $1 == "Debian" && $2 == "bookworm" && !chosen { print $3 "\t" $5; chosen = 1 }')
+        unreached=
+        [ -n "$entry" ] || unreached=$(sources_without_lists)
+        if [ -n "$unreached" ]; then
+            {
+                printf '%s\n' "$warnings"
+                echo "apt could not reach these sources (apt-get update's warnings above), so it knows"
+                echo "no Release file of Debian's own archive of bookworm yet:"
+                printf '%s\n' "$unreached" | sed 's/^/    /'
+                echo "The set-up has changed nothing. Run it again once apt-get update reaches the"
+                echo "archive."
+            } >&2
+            exit 1
+        fi
         if [ -z "$entry" ]; then
             {
+                [ -z "$warnings" ] || printf '%s\n' "$warnings"
                 echo "apt knows no source for Debian's own archive of bookworm (a Release file of"
                 echo "Origin \"Debian\" and Codename \"bookworm\"; another vendor's repository whose"
                 echo "suite is called bookworm does not count). ngspice 46 comes from the suite"
@@ -347,7 +378,6 @@ offer_ngspice_from_backports() {
             } >&2
             exit 1
         fi
-        # An address that does not answer only warns, and apt goes on without its lists.
         notes=$(printf '%s\n' "$output" | grep -E '^[WE]: ' || true)
     fi
 
@@ -355,8 +385,11 @@ offer_ngspice_from_backports() {
     ngspice_policy
     if ! ngspice_46_among "$offered" "$candidate"; then
         {
-            if [ -n "$notes" ]; then
+            if [ -n "$notes" ] && [ -n "$backports_file" ]; then
                 echo "apt-get update warned with the source the set-up added:"
+                printf '%s\n' "$notes"
+            elif [ -n "$notes" ]; then
+                echo "apt-get update warned:"
                 printf '%s\n' "$notes"
             fi
             if ngspice_46_among "$offered"; then

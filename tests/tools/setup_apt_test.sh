@@ -303,6 +303,20 @@ run_case "An address that does not answer" fail '' 'warned with the source the s
 W: .*127\.0\.0\.1:9.*bookworm-backports
 no ngspice 46 or later'
 
+# The machine is offline and has never updated: apt cannot reach the archive, whose address
+# refuses connections, and the vendor's repository alone has lists. The step shows apt's warnings
+# and says that the archive could not be reached, not that there is no source for it.
+sandbox
+printf 'deb [trusted=yes] file:%s/docker bookworm main\n' "$repo" > "$etc_apt/sources.list"
+printf 'Types: deb\nURIs: http://127.0.0.1:9/debian\nSuites: bookworm\nComponents: main\nTrusted: yes\n' \
+    > "$parts/debian.sources"
+run_case "The archive's address refuses connections, no lists yet" fail '' "W: .*127\.0\.0\.1:9
+apt could not reach these sources
+^    http://127\.0\.0\.1:9/debian/ bookworm$
+changed nothing
+!Add a source
+!knows no source"
+
 # A pin keeps the backports' ngspice from being installed: forbidden, ranked below bookworm's, or
 # another version pinned. The step says so and shows apt's policy for ngspice.
 for pin in 'release n=bookworm-backports|-1' 'release a=bookworm-backports|100' 'version 39*|1001'; do
