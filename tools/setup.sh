@@ -182,6 +182,32 @@ ngspice_46_among() {
     return 1
 }
 
+# The release the machine runs, from its os-release file below apt's root folder (Dir: "/", unless
+# apt is pointed at another tree, whose release then counts): sets os_id, os_version_id and os_name
+# (PRETTY_NAME, or else ID and VERSION_ID), all empty where there is no such file. The file is read,
+# never run: a value is the text after NAME=, its enclosing quotes and backslashes taken off and
+# control characters dropped.
+os_release() {
+    local root file pretty
+    eval "$(apt-config shell root Dir/d)"
+    os_id=
+    os_version_id=
+    os_name=
+    for file in "${root}etc/os-release" "${root}usr/lib/os-release"; do
+        [ -f "$file" ] || continue
+        os_id=$(os_release_value "$file" ID)
+        os_version_id=$(os_release_value "$file" VERSION_ID)
+        pretty=$(os_release_value "$file" PRETTY_NAME)
+        os_name=${pretty:-${os_id:-linux}${os_version_id:+ $os_version_id}}
+        return
+    done
+}
+
+os_release_value() { # FILE NAME
+    sed -n "s/^$2=//p" "$1" | tail -n 1 |
+        sed -e 's/^"\(.*\)"$/\1/' -e "s/^'\(.*\)'\$/\1/" -e 's/\\\(.\)/\1/g' | tr -d '[:cntrl:]'
+}
+
 # The lock of apt's that apt's messages TEXT say in an error could not be taken, where they say so:
 # apt-get stops at once where another program holds the lock of apt's lists, of its downloaded
 # packages or of dpkg's database (for dpkg's it waits only as long as DPkg::Lock::Timeout says), and
@@ -237,6 +263,9 @@ apt_get() {
 backports_file=
 backports_temp=
 scratch=
+# The release ngspice is installed from: none where apt offers ngspice 46 or later by default on a
+# machine that is not Debian 12, which knows no bookworm-backports.
+ngspice_release=bookworm-backports
 remove_step_files() {
     rm -rf -- ${backports_file:+"$backports_file"} ${backports_temp:+"$backports_temp"} \
         ${scratch:+"$scratch"}
@@ -247,7 +276,7 @@ remove_step_files() {
 
 offer_ngspice_from_backports() {
     local parts lists preferences preference_parts output warnings notes entries entry unreached file
-    local target stanza extension lock
+    local target stanza extension lock os_id os_version_id os_name candidate offered
     export DEBIAN_FRONTEND=noninteractive
     eval "$(apt-config shell parts Dir::Etc::sourceparts/d lists Dir::State::lists/d \
         preferences Dir::Etc::preferences/f preference_parts Dir::Etc::preferencesparts/d)"
@@ -279,6 +308,29 @@ offer_ngspice_from_backports() {
     # An address that does not answer only warns, and apt goes on without its lists.
     warnings=$(printf '%s\n' "$output" | grep -E '^[WE]: ' || true)
     notes=$warnings
+
+    # Elsewhere than on Debian 12 a source for bookworm-backports would mix two releases: the step
+    # stops unless apt offers ngspice 46 or later already.
+    os_release
+    if [ -n "$os_name" ] && ! { [ "$os_id" = debian ] && [ "$os_version_id" = 12 ]; }; then
+        candidate=$(LC_ALL=C apt-cache policy ngspice |
+            awk '$1 == "Candidate:" && $2 != "(none)" { print $2 }')
+        if ngspice_46_among "$candidate"; then
+            echo "apt offers ngspice $candidate on $os_name; the set-up adds no source."
+            ngspice_release=
+            remove_step_files
+            trap - EXIT HUP INT TERM
+            return
+        fi
+        {
+            [ -z "$warnings" ] || printf '%s\n' "$warnings"
+            echo "The set-up is for Debian 12 (bookworm); this machine runs $os_name."
+            echo "apt offers ngspice ${candidate:-none} here, not 46 or later, and a source for"
+            echo "bookworm-backports would mix two releases. The set-up has changed nothing. Install"
+            echo "ngspice 46 or later for this release by other means, then run the set-up again."
+        } >&2
+        exit 1
+    fi
 
     entries=$(apt_entries)
     if ! printf '%s\n' "$entries" | awk -F'\t' '
@@ -381,7 +433,6 @@ offer_ngspice_from_backports() {
         notes=$(printf '%s\n' "$output" | grep -E '^[WE]: ' || true)
     fi
 
-    local candidate offered
     ngspice_policy
     if ! ngspice_46_among "$offered" "$candidate"; then
         {
@@ -516,7 +567,7 @@ fi
 if [ $need_ngspice = yes ]; then
     echo "Installing ngspice from bookworm-backports"
     offer_ngspice_from_backports
-    apt_get install -y -qq --no-install-recommends -t bookworm-backports ngspice
+    apt_get install -y -qq --no-install-recommends ${ngspice_release:+-t "$ngspice_release"} ngspice
 fi
 
 build=${VEXAL_BUILD_DIR:-build}

@@ -28,7 +28,19 @@ suite() {
     } > "$d/Release"
 }
 
-# sandbox: a new, empty apt sandbox; sets box, apt_config, etc_apt and parts.
+# os_release PRETTY-NAME VERSION-ID CODENAME: the sandbox's os-release as Debian writes it, which
+# etc/os-release links to; VERSION-ID empty for testing or unstable.
+os_release() {
+    mkdir -p "$box/usr/lib"
+    {
+        printf 'PRETTY_NAME="%s"\nNAME="Debian GNU/Linux"\n' "$1"
+        [ -z "$2" ] || printf 'VERSION_ID="%s"\nVERSION="%s (%s)"\n' "$2" "$2" "$3"
+        printf 'VERSION_CODENAME=%s\nID=debian\nHOME_URL="https://www.debian.org/"\n' "$3"
+    } > "$box/usr/lib/os-release"
+    ln -sfn ../usr/lib/os-release "$box/etc/os-release"
+}
+
+# sandbox: a new, empty apt sandbox of a Debian 12 machine; sets box, apt_config, etc_apt and parts.
 sandbox() {
     box=$(mktemp -d "$dir/box.XXXXXX")
     etc_apt=$box/etc/apt
@@ -49,6 +61,7 @@ Acquire::Languages "none";
 Acquire::http::Proxy "DIRECT";
 Acquire::Retries "0";
 EOT
+    os_release "Debian GNU/Linux 12 (bookworm)" 12 bookworm
 }
 
 in_box() { APT_CONFIG=$apt_config "$@"; }

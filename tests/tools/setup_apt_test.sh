@@ -13,10 +13,12 @@ set -uo pipefail
 . "$(dirname "$0")/apt_sandbox.sh"
 
 backports_version=46+ds-1~bpo12+1
-# Debian's archive with its backports, as deb.debian.org and its mirrors are.
+# Debian's archive with its backports, as deb.debian.org and its mirrors are, and the next releases.
 suite debian bookworm Debian Debian 39.3+ds-1
 suite debian bookworm-updates Debian Debian
 suite debian bookworm-backports "Debian Backports" "Debian Backports" "$backports_version"
+suite debian trixie Debian Debian 44.2+ds-1
+suite debian sid Debian Debian 46+ds-2
 suite debian-security bookworm-security Debian Debian-Security
 # A mirror of the archive that carries no backports, and one whose backports hold an older ngspice.
 suite bare bookworm Debian Debian 39.3+ds-1
@@ -58,8 +60,10 @@ sources_state() {
         -o \( -type d -printf '%p/\n' \) -o \( -type f -exec sha256sum {} + \) | sort)
 }
 
-# run_case NAME ok|fail EXPECTED-TEXT MESSAGE: runs the step in the sandbox whose sources are
-# written. EXPECTED-TEXT is the text of the one file the step must add, readable by all, or empty
+# run_case NAME ok|kept|fail EXPECTED-TEXT MESSAGE: runs the step in the sandbox whose sources are
+# written; ok: it must succeed and the backports' ngspice be apt's candidate with bookworm-backports
+# preferred; kept: it must succeed and apt offer what it offered before; fail: it must stop, apt
+# offering what it offered before. EXPECTED-TEXT is the text of the one file the step must add, readable by all, or empty
 # where it must add none; MESSAGE holds patterns, one a line, that its output must each match, or,
 # written !PATTERN, must not match (empty: any). case_path, case_umask and case_locale, where set,
 # are the PATH, umask and locale the step runs with.
@@ -80,7 +84,7 @@ run_case() {
         status=0
         (cd "$dir" && { [ -z "${case_umask:-}" ] || umask "$case_umask"; } &&
             env "${settings[@]}" bash "$setup" backports) > "$box/output" 2>&1 || status=$?
-        if [ "$want" = ok ] && [ $status -ne 0 ]; then
+        if [ "$want" != fail ] && [ $status -ne 0 ]; then
             fail "$name ($run run): status $status:"$'\n'"$(cat "$box/output")"
         elif [ "$want" = fail ] && [ $status -eq 0 ]; then
             fail "$name ($run run): succeeded where it must stop:"$'\n'"$(cat "$box/output")"
@@ -123,7 +127,7 @@ run_case() {
                 END { exit !found }' <<< "$got" ||
                 fail "$name ($run run): ngspice $backports_version not from the backports"
         else
-            # Stopped: apt offers what it offered before.
+            # Stopped or nothing to add: apt offers what it offered before.
             after_view=$(apt_view)
             [ "$after_view" = "$before_view" ] ||
                 fail "$name ($run run): apt's view changed:"$'\n'"$before_view"$'\n'"now"$'\n'"$after_view"
@@ -316,6 +320,25 @@ apt could not reach these sources
 changed nothing
 !Add a source
 !knows no source"
+
+# A machine that is not Debian 12: Debian 13 with trixie's sources, which offer ngspice 44. The step
+# stops before it changes anything and names the release; a source for bookworm-backports would
+# mix two releases. On testing, whose sources offer ngspice 46 already, there is nothing to add.
+sandbox
+os_release "Debian GNU/Linux 13 (trixie)" 13 trixie
+printf 'deb [trusted=yes] file:%s/debian trixie main\n' "$repo" > "$etc_apt/sources.list"
+run_case "Debian 13" fail '' "for Debian 12 \(bookworm\); this machine runs Debian GNU/Linux 13 \(trixie\)
+ngspice 44\.2\+ds-1 here, not 46
+changed nothing
+!Adding
+!bookworm-backports:
+!Add a source"
+sandbox
+os_release "Debian GNU/Linux trixie/sid" '' trixie
+printf 'deb [trusted=yes] file:%s/debian trixie main\ndeb [trusted=yes] file:%s/debian sid main\n' \
+    "$repo" "$repo" > "$etc_apt/sources.list"
+run_case "Debian testing, its own ngspice 46" kept '' "offers ngspice 46\+ds-2 on Debian GNU/Linux trixie/sid
+!Adding"
 
 # A pin keeps the backports' ngspice from being installed: forbidden, ranked below bookworm's, or
 # another version pinned. The step says so and shows apt's policy for ngspice.
