@@ -274,6 +274,18 @@ remove_step_files() {
     scratch=
 }
 
+# The step's way out where it did not end by itself, as when it is interrupted: the file it added is
+# removed, and it says so.
+step_interrupted() {
+    if [ -n "$backports_file" ]; then
+        {
+            echo "The set-up was stopped before apt took the source it added: $backports_file"
+            echo "is removed again, and apt's sources are as they were."
+        } >&2
+    fi
+    remove_step_files
+}
+
 offer_ngspice_from_backports() {
     local parts lists preferences preference_parts output warnings notes entries entry unreached file
     local target stanza extension lock os_id os_version_id os_name candidate offered
@@ -287,7 +299,7 @@ offer_ngspice_from_backports() {
         } >&2
         exit 1
     fi
-    trap remove_step_files EXIT
+    trap step_interrupted EXIT
     trap 'exit 129' HUP
     trap 'exit 130' INT
     trap 'exit 143' TERM

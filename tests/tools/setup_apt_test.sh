@@ -443,9 +443,13 @@ standin_case() {
         fail "$name: the stand-in did not act once in each run"
 }
 
-# Interrupted while apt updates with the added file: the file is removed.
+# Interrupted while apt updates with the added file: the file is removed, and the step says so.
 vendor_and_debian
-standin_case "Interrupted while apt updates" second term '!fails'
+standin_case "Interrupted while apt updates" second term "stopped before apt took the source it added: .*vexal-bookworm-backports\.sources$
+^is removed again, and apt's sources are as they were
+!fails"
+! tail -n 1 "$box/output" | grep -q '^Adding' ||
+    fail "Interrupted while apt updates: the last line says that the file is added"
 
 # Another program holds the lock of apt's lists at the step's first update, or takes it before the
 # second: the step says that apt is in use and names the lock, blames neither the sources nor the
