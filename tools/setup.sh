@@ -113,12 +113,12 @@ backports_entry() {
 # Whether apt, reading TEXT as a source file of EXTENSION (list or sources) on its own, finds in it
 # entries for the suite bookworm-backports only, one of them on the repository URI. apt writes URIs
 # in a form of its own (file:/srv/debian/ for file:///srv/debian, %20 decoded, a mirror list's
-# address with a slash added), so only apt can say whether two entries name the same archive.
+# address with a slash added), so only apt can say whether two entries name the same archive. The
+# copy is written to the folder scratch, which holds an empty folder parts; the folder is removed.
 names_backports_on() {
     local text=$1 extension=$2 uri=$3
     # Called as a condition, where a failing command does not end the script.
-    scratch=$(mktemp -d) && mkdir "$scratch/parts" || return 1
-    printf '%s\n' "$text" > "$scratch/copy.$extension"
+    printf '%s\n' "$text" > "$scratch/copy.$extension" || return 1
     apt-get indextargets --no-release-info 'Identifier: Packages' \
         -o Dir::Etc::sourcelist="$scratch/copy.$extension" \
         -o Dir::Etc::sourceparts="$scratch/parts" \
@@ -386,6 +386,15 @@ offer_ngspice_from_backports() {
             *.sources) extension=sources ;;
             *) extension=list ;;
         esac
+        if ! scratch=$(mktemp -d) || ! mkdir "$scratch/parts"; then
+            {
+                echo "The set-up cannot make a folder in the temporary folder ${TMPDIR:-/tmp}"
+                echo "(mktemp's message above), where apt is to read the copy of the source entry."
+                echo "The set-up has changed nothing. Let TMPDIR name a folder that can be written"
+                echo "in, then run the set-up again."
+            } >&2
+            exit 1
+        fi
         # The copy must name the archive apt named; otherwise it was not read as apt reads it.
         if ! stanza=$(backports_entry "$file" "${entry##*:}") ||
             ! names_backports_on "$stanza" "$extension" "${entry%%$'\t'*}"; then
@@ -410,11 +419,25 @@ offer_ngspice_from_backports() {
             exit 1
         fi
 
+        if [ ! -d "$parts" ]; then
+            {
+                echo "apt's folder for source parts, $parts, is missing."
+                echo "The set-up has changed nothing. Make the folder, then run the set-up again."
+            } >&2
+            exit 1
+        fi
         # Readable by every user whatever root's umask is. The file is written under a name apt
         # skips and then linked to the target, which fails where anything has come to stand there
         # meanwhile: nothing is ever written through a link.
+        if ! backports_temp=$(mktemp "${parts}.vexal-bookworm-backports.XXXXXX"); then
+            {
+                echo "apt's folder for source parts, $parts, cannot be written in"
+                echo "(mktemp's message above). The set-up has changed nothing. Make the folder"
+                echo "writable, then run the set-up again."
+            } >&2
+            exit 1
+        fi
         echo "Adding bookworm-backports to apt's sources: $target"
-        backports_temp=$(mktemp "${parts}.vexal-bookworm-backports.XXXXXX")
         chmod 644 "$backports_temp"
         printf '%s\n' "$stanza" > "$backports_temp"
         if ! ln -- "$backports_temp" "$target"; then

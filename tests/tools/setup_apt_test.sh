@@ -57,7 +57,7 @@ apt_view() {
 # names, each folder's name.
 sources_state() {
     (cd "$etc_apt" && find sources.list sources.list.d -mindepth 1 \( -type l -printf '%p -> %l\n' \) \
-        -o \( -type d -printf '%p/\n' \) -o \( -type f -exec sha256sum {} + \) | sort)
+        -o \( -type d -printf '%p/\n' \) -o \( -type f -exec sha256sum {} + \) 2> /dev/null | sort)
 }
 
 # run_case NAME ok|kept|fail EXPECTED-TEXT MESSAGE: runs the step in the sandbox whose sources are
@@ -65,12 +65,13 @@ sources_state() {
 # preferred; kept: it must succeed and apt offer what it offered before; fail: it must stop, apt
 # offering what it offered before. EXPECTED-TEXT is the text of the one file the step must add, readable by all, or empty
 # where it must add none; MESSAGE holds patterns, one a line, that its output must each match, or,
-# written !PATTERN, must not match (empty: any). case_path, case_umask and case_locale, where set,
-# are the PATH, umask and locale the step runs with.
+# written !PATTERN, must not match (empty: any). case_path, case_umask, case_locale and case_tmpdir,
+# where set, are the PATH, umask, locale and TMPDIR the step runs with.
 run_case() {
     local name=$1 want=$2 expected=$3 message=$4
     local before_sources before_view after_view status got new run pattern settings
     settings=(APT_CONFIG="$apt_config" PATH="${case_path:-$PATH}")
+    [ -z "${case_tmpdir:-}" ] || settings+=(TMPDIR="$case_tmpdir")
     if [ -n "${case_locale:-}" ]; then
         settings+=(LANG="$case_locale" LC_ALL="$case_locale" LANGUAGE=)
         [ -z "$german_locpath" ] || settings+=(LOCPATH="$german_locpath")
@@ -297,6 +298,34 @@ for earlier in link folder disabled; do
     esac
     run_case "An earlier $earlier at the target" fail '' 'vexal-bookworm-backports\.sources is there already'
 done
+
+# apt's folder for source parts missing, or one that root cannot write in either: it is made
+# immutable where the file system lets it be. The step stops before it writes and says so.
+sandbox
+printf 'deb [trusted=yes] file:%s/docker bookworm main\ndeb [trusted=yes] file:%s/debian bookworm main\n' \
+    "$repo" "$repo" > "$etc_apt/sources.list"
+rmdir "$parts"
+run_case "No folder for source parts" fail '' "folder for source parts, .*/sources\.list\.d/, is missing
+changed nothing
+!mktemp"
+vendor_and_debian
+immutable=$parts
+trap 'chattr -i "$immutable" 2> /dev/null; rm -rf "$dir"' EXIT
+if chattr +i "$parts" 2> /dev/null; then
+    run_case "A folder for source parts that cannot be written in" fail '' "mktemp: .*sources\.list\.d
+folder for source parts, .*/sources\.list\.d/, cannot be written in
+changed nothing
+!Adding"
+    chattr -i "$parts"
+else
+    echo "note: the file system of $dir cannot make a folder immutable; that case is left out"
+fi
+
+# A temporary folder that cannot be used: the step stops before it writes and names the folder.
+vendor_and_debian
+case_tmpdir=$box/no-such-folder run_case "TMPDIR names no folder" fail '' "temporary folder .*/no-such-folder
+changed nothing
+!could not be read"
 
 # A second address of the archive that does not answer: apt-get update only warns, for the
 # backports too, and the archive's own backports hold no ngspice. The warnings are shown.
