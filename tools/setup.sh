@@ -139,7 +139,9 @@ names_backports_on() {
 # line). apt-cache policy names a package file by the same text in its list of files, where the
 # origin and codename of the file's Release stand below it, as in a package's version table; the two
 # are matched by that text, whatever form apt gives the address (it drops user:password@, for one).
-# The field names of policy's output are translated; LC_ALL=C keeps them.
+# The field names of policy's output are translated; LC_ALL=C keeps them. apt's messages about the
+# query, the same for both calls (that it knows no release bookworm-backports, for one), are shown
+# once.
 ngspice_policy() {
     local lines
     lines=$(awk '
@@ -165,7 +167,7 @@ ngspice_policy() {
             sub(/^ *-?[0-9]+ /, "", file)
             if (file in backports) print "offered\t" version
         }
-    ' <(LC_ALL=C apt-cache policy -t bookworm-backports) \
+    ' <(LC_ALL=C apt-cache policy -t bookworm-backports 2> /dev/null) \
       <(LC_ALL=C apt-cache policy -t bookworm-backports ngspice))
     candidate=$(printf '%s\n' "$lines" | awk -F'\t' '$1 == "candidate" { print $2 }')
     offered=$(printf '%s\n' "$lines" | awk -F'\t' '$1 == "offered" && !seen[$2]++ { print $2 }')

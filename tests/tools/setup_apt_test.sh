@@ -65,8 +65,10 @@ sources_state() {
 # preferred; kept: it must succeed and apt offer what it offered before; fail: it must stop, apt
 # offering what it offered before. EXPECTED-TEXT is the text of the one file the step must add, readable by all, or empty
 # where it must add none; MESSAGE holds patterns, one a line, that its output must each match, or,
-# written !PATTERN, must not match (empty: any). case_path, case_umask, case_locale and case_tmpdir,
-# where set, are the PATH, umask, locale and TMPDIR the step runs with.
+# written !PATTERN, must not match (empty: any); no message of apt's may be shown twice. case_path,
+# case_umask, case_locale and case_tmpdir, where set, are the PATH, umask, locale and TMPDIR the
+# step runs with. The step finds apt's lists empty, or, where case_lists is set, holding the files
+# of that folder.
 run_case() {
     local name=$1 want=$2 expected=$3 message=$4
     local before_sources before_view after_view status got new run pattern settings
@@ -81,6 +83,7 @@ run_case() {
     # The step finds apt's lists empty, as on a machine that has never updated.
     rm -rf "$box/var/lib/apt/lists" "$box/var/cache/apt"/*.bin
     mkdir -p "$box/var/lib/apt/lists/partial"
+    [ -z "${case_lists:-}" ] || cp "$case_lists"/* "$box/var/lib/apt/lists/"
     for run in first second; do
         status=0
         (cd "$dir" && { [ -z "${case_umask:-}" ] || umask "$case_umask"; } &&
@@ -99,6 +102,9 @@ run_case() {
                 fail "$name ($run run): the output does not say /$pattern/:"$'\n'"$(cat "$box/output")"
             fi
         done <<< "$message"
+        # Each of apt's messages is shown once.
+        got=$(grep -E '^[WEN]: ' "$box/output" | sort | uniq -d)
+        [ -z "$got" ] || fail "$name ($run run): apt's message shown more than once: $got"
         # The machine's own sources stay as they were; at most one file is added.
         new=$(comm -13 <(printf '%s\n' "$before_sources") <(sources_state))
         if [ -n "$(comm -23 <(printf '%s\n' "$before_sources") <(sources_state))" ]; then
@@ -368,6 +374,23 @@ printf 'deb [trusted=yes] file:%s/debian trixie main\ndeb [trusted=yes] file:%s/
     "$repo" "$repo" > "$etc_apt/sources.list"
 run_case "Debian testing, its own ngspice 46" kept '' "offers ngspice 46\+ds-2 on Debian GNU/Linux trixie/sid
 !Adding"
+
+# The archive's address answered once and does not now: apt has lists of bookworm from then, none
+# of its backports. The step adds the file, apt only warns, and apt's answer to the step's query of
+# bookworm-backports, a release it does not know, is shown once.
+sandbox
+printf 'Types: deb\nURIs: http://127.0.0.1:9/debian\nSuites: bookworm\nComponents: main\nTrusted: yes\n' \
+    > "$parts/debian.sources"
+mkdir "$box/earlier"
+cp "$repo/none/dists/bookworm/Release" "$box/earlier/127.0.0.1:9_debian_dists_bookworm_Release"
+cp "$repo/none/dists/bookworm/main/binary-amd64/Packages" \
+    "$box/earlier/127.0.0.1:9_debian_dists_bookworm_main_binary-amd64_Packages"
+cp "$box/earlier"/* "$box/var/lib/apt/lists/"
+case_lists=$box/earlier run_case "The archive's address refuses connections, lists from before" fail '' \
+    "warned with the source the set-up added
+W: .*127\.0\.0\.1:9.*bookworm-backports
+E: .*bookworm-backports.* not available
+no ngspice 46 or later"
 
 # A pin keeps the backports' ngspice from being installed: forbidden, ranked below bookworm's, or
 # another version pinned. The step says so and shows apt's policy for ngspice.
