@@ -24,9 +24,10 @@ suite debian-security bookworm-security Debian Debian-Security
 suite bare bookworm Debian Debian 39.3+ds-1
 suite old bookworm Debian Debian 39.3+ds-1
 suite old bookworm-backports "Debian Backports" "Debian Backports" 45+ds-1~bpo12+1
-# A mirror whose backports hold no ngspice at all.
+# A mirror whose backports hold no ngspice at all, while the next release's backports hold ngspice 47.
 suite none bookworm Debian Debian 39.3+ds-1
 suite none bookworm-backports "Debian Backports" "Debian Backports"
+suite none trixie-backports "Debian Backports" "Debian Backports" 47+ds-1~bpo13+1
 # A vendor's repository whose suite is called bookworm, as Docker's is; it offers an ngspice of its
 # own. Another's whose suite is called bookworm-backports, and one whose bookworm-backports offer an
 # ngspice of their own.
@@ -228,6 +229,13 @@ sandbox
 printf 'deb [trusted=yes] file:%s/old bookworm main\n' "$repo" > "$etc_apt/sources.list"
 run_case "Backports with an older ngspice" fail '' 'no ngspice 46 or later'
 
+# Debian's backports of the next release offer ngspice 47, those of bookworm none: ngspice must come
+# from bookworm-backports, and the added file is removed again.
+sandbox
+printf 'deb [trusted=yes] file:%s/none bookworm main\ndeb [trusted=yes] file:%s/none trixie-backports main\n' \
+    "$repo" "$repo" > "$etc_apt/sources.list"
+run_case "trixie-backports with ngspice 47, bookworm-backports without" fail '' 'no ngspice 46 or later'
+
 # Backports without ngspice, while the vendor offers a newer one: ngspice must come from the
 # backports, and the added file is removed again.
 sandbox
@@ -284,6 +292,19 @@ sandbox
         "$repo"
 } > "$parts/debian.sources"
 run_case "Paragraphs of blanks and indented comments" ok "Types: deb
+URIs: file:$repo/debian
+Suites: bookworm-backports
+Components: main
+Trusted: yes" ''
+
+# After the archive's stanza a paragraph of an indented comment and one of blanks and a tab, which
+# apt skips: the copy holds the stanza alone.
+sandbox
+{
+    printf 'Types: deb\nURIs: file:%s/debian\nSuites: bookworm\nComponents: main\nTrusted: yes\n\n' "$repo"
+    printf '  # bookworm-backports comes from the set-up\n\n \t \n\n'
+} > "$parts/debian.sources"
+run_case "Paragraphs of an indented comment and of blanks after the archive's stanza" ok "Types: deb
 URIs: file:$repo/debian
 Suites: bookworm-backports
 Components: main
