@@ -602,7 +602,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 if [ $need_ngspice = yes ]; then
-    echo "Installing ngspice from bookworm-backports"
+    echo "Installing ngspice 46 or later"
     offer_ngspice_from_backports
     apt_get install -y -qq --no-install-recommends ${ngspice_release:+-t "$ngspice_release"} ngspice
 fi
