@@ -219,7 +219,8 @@ apt_lock_named() {
     eval "$(apt-config shell lists Dir::State::lists/d archives Dir::Cache::archives/d \
         status Dir::State::status/f)"
     errors=$(printf '%s\n' "$text" | grep '^E: ' || true)
-    for file in "${lists}lock" "${archives}lock" "${status%/*}/lock-frontend" "${status%/*}/lock"; do
+    for file in "${lists}lock" "${archives}lock" \
+        "${status%/*}/lock-frontend" "${status%/*}/lock"; do
         case "$errors" in
             *"$file"*)
                 printf '%s\n' "$file"
@@ -289,8 +290,8 @@ step_interrupted() {
 }
 
 offer_ngspice_from_backports() {
-    local parts lists preferences preference_parts output warnings notes entries entry unreached file
-    local target stanza extension lock os_id os_version_id os_name candidate offered
+    local parts lists preferences preference_parts output warnings notes entries entry unreached
+    local file target stanza extension lock os_id os_version_id os_name candidate offered
     export DEBIAN_FRONTEND=noninteractive
     eval "$(apt-config shell parts Dir::Etc::sourceparts/d lists Dir::State::lists/d \
         preferences Dir::Etc::preferences/f preference_parts Dir::Etc::preferencesparts/d)"
@@ -340,8 +341,9 @@ offer_ngspice_from_backports() {
             [ -z "$warnings" ] || printf '%s\n' "$warnings"
             echo "The set-up is for Debian 12 (bookworm); this machine runs $os_name."
             echo "apt offers ngspice ${candidate:-none} here, not 46 or later, and a source for"
-            echo "bookworm-backports would mix two releases. The set-up has changed nothing. Install"
-            echo "ngspice 46 or later for this release by other means, then run the set-up again."
+            echo "bookworm-backports would mix two releases. The set-up has changed nothing."
+            echo "Install ngspice 46 or later for this release by other means, then run the set-up"
+            echo "again."
         } >&2
         exit 1
     fi
@@ -357,8 +359,8 @@ offer_ngspice_from_backports() {
         if [ -n "$unreached" ]; then
             {
                 printf '%s\n' "$warnings"
-                echo "apt could not reach these sources (apt-get update's warnings above), so it knows"
-                echo "no Release file of Debian's own archive of bookworm yet:"
+                echo "apt could not reach these sources (apt-get update's warnings above), so it"
+                echo "knows no Release file of Debian's own archive of bookworm yet:"
                 printf '%s\n' "$unreached" | sed 's/^/    /'
                 echo "The set-up has changed nothing. Run it again once apt-get update reaches the"
                 echo "archive."
