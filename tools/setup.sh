@@ -41,10 +41,16 @@ fi
 # The entries apt reads binary packages from, one line each as apt knows them after an update:
 # origin, codename, repository URI, suite as the entry names it, and "file:number" of the entry
 # (the number counts lines of a one-line file and stanzas of a .sources file), separated by tabs.
+# apt's warnings about the sources are those of the update, which the step shows.
 apt_entries() {
     apt-get indextargets 'Identifier: Packages' \
-        --format $'$(ORIGIN)\t$(CODENAME)\t$(REPO_URI)\t$(RELEASE)\t$(SOURCESENTRY)' |
+        --format $'$(ORIGIN)\t$(CODENAME)\t$(REPO_URI)\t$(RELEASE)\t$(SOURCESENTRY)' 2> /dev/null |
         awk '!seen[$0]++'
+}
+
+# apt's warnings and errors in the messages TEXT, each once.
+apt_warnings() {
+    printf '%s\n' "$1" | grep -E '^[WE]: ' | awk '!seen[$0]++' || true
 }
 
 # The sources whose lists apt lacks after an update, one a line (address and suite as apt writes
@@ -54,9 +60,9 @@ apt_entries() {
 sources_without_lists() {
     LC_ALL=C comm -23 \
         <(apt-get indextargets --no-release-info 'Identifier: Packages' \
-            --format '$(REPO_URI) $(RELEASE)' | LC_ALL=C sort -u) \
-        <(apt-get indextargets 'Identifier: Packages' --format '$(REPO_URI) $(RELEASE)' |
-            LC_ALL=C sort -u)
+            --format '$(REPO_URI) $(RELEASE)' 2> /dev/null | LC_ALL=C sort -u) \
+        <(apt-get indextargets 'Identifier: Packages' --format '$(REPO_URI) $(RELEASE)' \
+            2> /dev/null | LC_ALL=C sort -u)
 }
 
 # Prints the source entry on line or stanza NUMBER of FILE as it stands, only its suite changed to
@@ -320,9 +326,11 @@ offer_ngspice_from_backports() {
         exit 1
     fi
 
-    # An address that does not answer only warns, and apt goes on without its lists.
-    warnings=$(printf '%s\n' "$output" | grep -E '^[WE]: ' || true)
-    notes=$warnings
+    # An address that does not answer only warns, and apt goes on without its lists. The warnings
+    # are shown, each once.
+    warnings=$(apt_warnings "$output")
+    [ -z "$warnings" ] || printf '%s\n' "$warnings" >&2
+    notes=
 
     # Elsewhere than on Debian 12 a source for bookworm-backports would mix two releases: the step
     # stops unless apt offers ngspice 46 or later already.
@@ -338,7 +346,6 @@ offer_ngspice_from_backports() {
             return
         fi
         {
-            [ -z "$warnings" ] || printf '%s\n' "$warnings"
             echo "The set-up is for Debian 12 (bookworm); this machine runs $os_name."
             echo "apt offers ngspice ${candidate:-none} here, not 46 or later, and a source for"
             echo "bookworm-backports would mix two releases. The set-up has changed nothing."
@@ -358,7 +365,6 @@ offer_ngspice_from_backports() {
         [ -n "$entry" ] || unreached=$(sources_without_lists)
         if [ -n "$unreached" ]; then
             {
-                printf '%s\n' "$warnings"
                 echo "apt could not reach these sources (apt-get update's warnings above), so it"
                 echo "knows no Release file of Debian's own archive of bookworm yet:"
                 printf '%s\n' "$unreached" | sed 's/^/    /'
@@ -369,7 +375,6 @@ offer_ngspice_from_backports() {
         fi
         if [ -z "$entry" ]; then
             {
-                [ -z "$warnings" ] || printf '%s\n' "$warnings"
                 echo "apt knows no source for Debian's own archive of bookworm (a Release file of"
                 echo "Origin \"Debian\" and Codename \"bookworm\"; another vendor's repository whose"
                 echo "suite is called bookworm does not count). ngspice 46 comes from the suite"
@@ -469,17 +474,15 @@ offer_ngspice_from_backports() {
             } >&2
             exit 1
         fi
-        notes=$(printf '%s\n' "$output" | grep -E '^[WE]: ' || true)
+        # The warnings that the added source brings, each once.
+        notes=$(apt_warnings "$output" | grep -vxF -f <(printf '%s\n' "$warnings") || true)
     fi
 
     ngspice_policy
     if ! ngspice_46_among "$offered" "$candidate"; then
         {
-            if [ -n "$notes" ] && [ -n "$backports_file" ]; then
+            if [ -n "$notes" ]; then
                 echo "apt-get update warned with the source the set-up added:"
-                printf '%s\n' "$notes"
-            elif [ -n "$notes" ]; then
-                echo "apt-get update warned:"
                 printf '%s\n' "$notes"
             fi
             if ngspice_46_among "$offered"; then
@@ -502,7 +505,7 @@ offer_ngspice_from_backports() {
             if ngspice_46_among "$offered"; then
                 echo "Let the pin allow ngspice 46 or later from bookworm-backports, then run the"
                 echo "set-up again."
-            elif [ -n "$notes" ]; then
+            elif [ -n "$notes$warnings" ]; then
                 echo "Repair the source apt warns of, or add a source for Debian's suite"
                 echo "bookworm-backports that offers ngspice 46 or later, then run the set-up again."
             else

@@ -224,10 +224,17 @@ printf 'deb [trusted=yes] file:%s/docker bookworm main\ndeb [trusted=yes] file:%
     "$repo" "$repo" > "$etc_apt/sources.list"
 run_case "Archive without backports" fail '' "E: .*bookworm-backports"
 
-# Backports whose ngspice is older than 46: the added file is removed again.
+# Backports whose ngspice is older than 46: the added file is removed again. Once more with the
+# archive named twice, of which apt warns at each update and each query: its warnings are shown
+# once, and not as the added source's.
 sandbox
 printf 'deb [trusted=yes] file:%s/old bookworm main\n' "$repo" > "$etc_apt/sources.list"
 run_case "Backports with an older ngspice" fail '' 'no ngspice 46 or later'
+sandbox
+printf 'deb [trusted=yes] file:%s/old bookworm main\n' "$repo" "$repo" > "$etc_apt/sources.list"
+run_case "Backports with an older ngspice, the archive named twice" fail '' "^W: .*configured multiple times
+no ngspice 46 or later
+!warned with the source the set-up added"
 
 # Debian's backports of the next release offer ngspice 47, those of bookworm none: ngspice must come
 # from bookworm-backports, and the added file is removed again.
