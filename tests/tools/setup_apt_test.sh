@@ -50,7 +50,7 @@ fi
 # What apt offers: its entries and the versions of ngspice, after an update.
 apt_view() {
     in_box apt-get update -qq > /dev/null 2>&1
-    in_box apt-get indextargets --format '$(SOURCESENTRY) $(REPO_URI) $(RELEASE)' | sort -u
+    in_box apt-get indextargets --format '$(SOURCESENTRY) $(REPO_URI) $(RELEASE)' 2> /dev/null | sort -u
     in_box apt-cache madison ngspice
 }
 
