@@ -36,7 +36,9 @@ fi
 # apt finds in it the same address for the suite bookworm-backports. The machine's own files are
 # never edited. The new file stays only when apt then updates without an error and offers ngspice
 # 46 or later from the backports; otherwise, and when the step is interrupted, it is removed again,
-# so apt works as before and a second run starts clean.
+# so apt works as before and a second run starts clean. Where apt is in use by another program, the
+# archive cannot be reached or the machine is not Debian 12, the step leaves apt as it was and says
+# which.
 
 # The entries apt reads binary packages from, one line each as apt knows them after an update:
 # origin, codename, repository URI, suite as the entry names it, and "file:number" of the entry
