@@ -318,7 +318,7 @@ offer_ngspice_from_backports() {
     if ! output=$(apt-get update -qq 2>&1); then
         printf '%s\n' "$output" >&2
         if lock=$(apt_lock_named "$output"); then
-            say_apt_in_use "$lock" "The set-up has changed nothing."
+            say_apt_in_use "$lock" "apt's sources are as they were."
         else
             {
                 echo "apt-get update fails before the set-up has changed anything (apt's message above)."
@@ -350,7 +350,7 @@ offer_ngspice_from_backports() {
         {
             echo "The set-up is for Debian 12 (bookworm); this machine runs $os_name."
             echo "apt offers ngspice ${candidate:-none} here, not 46 or later, and a source for"
-            echo "bookworm-backports would mix two releases. The set-up has changed nothing."
+            echo "bookworm-backports would mix two releases; apt's sources are as they were."
             echo "Install ngspice 46 or later for this release by other means, then run the set-up"
             echo "again."
         } >&2
@@ -370,8 +370,8 @@ offer_ngspice_from_backports() {
                 echo "apt could not reach these sources (apt-get update's warnings above), so it"
                 echo "knows no Release file of Debian's own archive of bookworm yet:"
                 printf '%s\n' "$unreached" | sed 's/^/    /'
-                echo "The set-up has changed nothing. Run it again once apt-get update reaches the"
-                echo "archive."
+                echo "apt's sources are as they were. Run the set-up again once apt-get update reaches"
+                echo "the archive."
             } >&2
             exit 1
         fi
@@ -401,8 +401,8 @@ offer_ngspice_from_backports() {
             {
                 echo "The set-up cannot make a folder in the temporary folder ${TMPDIR:-/tmp}"
                 echo "(mktemp's message above), where apt is to read the copy of the source entry."
-                echo "The set-up has changed nothing. Let TMPDIR name a folder that can be written"
-                echo "in, then run the set-up again."
+                echo "apt's sources are as they were. Let TMPDIR name a folder that can be written in,"
+                echo "then run the set-up again."
             } >&2
             exit 1
         fi
@@ -433,7 +433,7 @@ offer_ngspice_from_backports() {
         if [ ! -d "$parts" ]; then
             {
                 echo "apt's folder for source parts, $parts, is missing."
-                echo "The set-up has changed nothing. Make the folder, then run the set-up again."
+                echo "apt's sources are as they were. Make the folder, then run the set-up again."
             } >&2
             exit 1
         fi
@@ -443,7 +443,7 @@ offer_ngspice_from_backports() {
         if ! backports_temp=$(mktemp "${parts}.vexal-bookworm-backports.XXXXXX"); then
             {
                 echo "apt's folder for source parts, $parts, cannot be written in"
-                echo "(mktemp's message above). The set-up has changed nothing. Make the folder"
+                echo "(mktemp's message above); apt's sources are as they were. Make the folder"
                 echo "writable, then run the set-up again."
             } >&2
             exit 1

@@ -340,7 +340,7 @@ printf 'deb [trusted=yes] file:%s/docker bookworm main\ndeb [trusted=yes] file:%
     "$repo" "$repo" > "$etc_apt/sources.list"
 rmdir "$parts"
 run_case "No folder for source parts" fail '' "folder for source parts, .*/sources\.list\.d/, is missing
-changed nothing
+apt's sources are as they were
 !mktemp"
 vendor_and_debian
 immutable=$parts
@@ -348,7 +348,7 @@ trap 'chattr -i "$immutable" 2> /dev/null; rm -rf "$dir"' EXIT
 if chattr +i "$parts" 2> /dev/null; then
     run_case "A folder for source parts that cannot be written in" fail '' "mktemp: .*sources\.list\.d
 folder for source parts, .*/sources\.list\.d/, cannot be written in
-changed nothing
+apt's sources are as they were
 !Adding"
     chattr -i "$parts"
 else
@@ -358,7 +358,7 @@ fi
 # A temporary folder that cannot be used: the step stops before it writes and names the folder.
 vendor_and_debian
 case_tmpdir=$box/no-such-folder run_case "TMPDIR names no folder" fail '' "temporary folder .*/no-such-folder
-changed nothing
+apt's sources are as they were
 !could not be read"
 
 # A second address of the archive that does not answer: apt-get update only warns, for the
@@ -380,7 +380,7 @@ printf 'Types: deb\nURIs: http://127.0.0.1:9/debian\nSuites: bookworm\nComponent
 run_case "The archive's address refuses connections, no lists yet" fail '' "W: .*127\.0\.0\.1:9
 apt could not reach these sources
 ^    http://127\.0\.0\.1:9/debian/ bookworm$
-changed nothing
+apt's sources are as they were
 !Add a source
 !knows no source"
 
@@ -392,7 +392,7 @@ os_release "Debian GNU/Linux 13 (trixie)" 13 trixie
 printf 'deb [trusted=yes] file:%s/debian trixie main\n' "$repo" > "$etc_apt/sources.list"
 run_case "Debian 13" fail '' "for Debian 12 \(bookworm\); this machine runs Debian GNU/Linux 13 \(trixie\)
 ngspice 44\.2\+ds-1 here, not 46
-changed nothing
+apt's sources are as they were
 !Adding
 !bookworm-backports:
 !Add a source"
@@ -537,7 +537,7 @@ standin_case "Interrupted while apt updates" second term "stopped before apt too
 vendor_and_debian
 standin_case "apt's lists locked at the first update" first lock "E: .*lists/lock
 apt is in use by another program: the lock .*lists/lock is held
-changed nothing
+apt's sources are as they were
 Run the set-up again when that program is done
 !Repair the sources
 !Add a source"
