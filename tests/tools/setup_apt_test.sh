@@ -533,7 +533,7 @@ standin_case "Interrupted while apt updates" second term "stopped before apt too
 
 # Another program holds the lock of apt's lists at the step's first update, or takes it before the
 # second: the step says that apt is in use and names the lock, blames neither the sources nor the
-# file it added, and leaves apt as it was.
+# file it added, and leaves apt as it was; also where apt speaks German.
 vendor_and_debian
 standin_case "apt's lists locked at the first update" first lock "E: .*lists/lock
 apt is in use by another program: the lock .*lists/lock is held
@@ -541,6 +541,11 @@ apt's sources are as they were
 Run the set-up again when that program is done
 !Repair the sources
 !Add a source"
+vendor_and_debian
+case_locale=$german standin_case "apt's lists locked at the first update, German locale" first lock \
+    "E: .*lists/lock
+apt is in use by another program: the lock .*lists/lock is held
+!Repair the sources"
 vendor_and_debian
 standin_case "apt's lists locked at the second update" second lock "E: .*lists/lock
 apt is in use by another program: the lock .*lists/lock is held
