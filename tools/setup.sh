@@ -36,15 +36,35 @@ fi
 # apt finds in it the same address for the suite bookworm-backports. The machine's own files are
 # never edited. The new file stays only when apt then updates without an error and offers ngspice
 # 46 or later from the backports; otherwise, and when the step is interrupted, it is removed again,
-# so apt works as before and a second run starts clean.
+# so apt works as before and a second run starts clean. Where apt is in use by another program, the
+# archive cannot be reached or the machine is not Debian 12, the step leaves apt as it was and says
+# which.
 
 # The entries apt reads binary packages from, one line each as apt knows them after an update:
 # origin, codename, repository URI, suite as the entry names it, and "file:number" of the entry
 # (the number counts lines of a one-line file and stanzas of a .sources file), separated by tabs.
+# apt's warnings about the sources are those of the update, which the step shows.
 apt_entries() {
     apt-get indextargets 'Identifier: Packages' \
-        --format $'$(ORIGIN)\t$(CODENAME)\t$(REPO_URI)\t$(RELEASE)\t$(SOURCESENTRY)' |
+        --format $'$(ORIGIN)\t$(CODENAME)\t$(REPO_URI)\t$(RELEASE)\t$(SOURCESENTRY)' 2> /dev/null |
         awk '!seen[$0]++'
+}
+
+# apt's warnings and errors in the messages TEXT, each once.
+apt_warnings() {
+    printf '%s\n' "$1" | grep -E '^[WE]: ' | awk '!seen[$0]++' || true
+}
+
+# The sources whose lists apt lacks after an update, one a line (address and suite as apt writes
+# them): those whose Release file it could not fetch. apt-get indextargets names every source it
+# reads with --no-release-info, and without it only those it holds lists of.
+# shellcheck disable=SC2016 # $(...) are the fields of apt's format
+sources_without_lists() {
+    LC_ALL=C comm -23 \
+        <(apt-get indextargets --no-release-info 'Identifier: Packages' \
+            --format '$(REPO_URI) $(RELEASE)' 2> /dev/null | LC_ALL=C sort -u) \
+        <(apt-get indextargets 'Identifier: Packages' --format '$(REPO_URI) $(RELEASE)' \
+            2> /dev/null | LC_ALL=C sort -u)
 }
 
 # Prints the source entry on line or stanza NUMBER of FILE as it stands, only its suite changed to
@@ -101,12 +121,12 @@ backports_entry() {
 # Whether apt, reading TEXT as a source file of EXTENSION (list or sources) on its own, finds in it
 # entries for the suite bookworm-backports only, one of them on the repository URI. apt writes URIs
 # in a form of its own (file:/srv/debian/ for file:///srv/debian, %20 decoded, a mirror list's
-# address with a slash added), so only apt can say whether two entries name the same archive.
+# address with a slash added), so only apt can say whether two entries name the same archive. The
+# copy is written to the folder scratch, which holds an empty folder parts; the folder is removed.
 names_backports_on() {
     local text=$1 extension=$2 uri=$3
     # Called as a condition, where a failing command does not end the script.
-    scratch=$(mktemp -d) && mkdir "$scratch/parts" || return 1
-    printf '%s\n' "$text" > "$scratch/copy.$extension"
+    printf '%s\n' "$text" > "$scratch/copy.$extension" || return 1
     apt-get indextargets --no-release-info 'Identifier: Packages' \
         -o Dir::Etc::sourcelist="$scratch/copy.$extension" \
         -o Dir::Etc::sourceparts="$scratch/parts" \
@@ -127,7 +147,9 @@ names_backports_on() {
 # line). apt-cache policy names a package file by the same text in its list of files, where the
 # origin and codename of the file's Release stand below it, as in a package's version table; the two
 # are matched by that text, whatever form apt gives the address (it drops user:password@, for one).
-# The field names of policy's output are translated; LC_ALL=C keeps them.
+# The field names of policy's output are translated; LC_ALL=C keeps them. apt's messages about the
+# query, the same for both calls (that it knows no release bookworm-backports, for one), are shown
+# once.
 ngspice_policy() {
     local lines
     lines=$(awk '
@@ -153,7 +175,7 @@ ngspice_policy() {
             sub(/^ *-?[0-9]+ /, "", file)
             if (file in backports) print "offered\t" version
         }
-    ' <(LC_ALL=C apt-cache policy -t bookworm-backports) \
+    ' <(LC_ALL=C apt-cache policy -t bookworm-backports 2> /dev/null) \
       <(LC_ALL=C apt-cache policy -t bookworm-backports ngspice))
     candidate=$(printf '%s\n' "$lines" | awk -F'\t' '$1 == "candidate" { print $2 }')
     offered=$(printf '%s\n' "$lines" | awk -F'\t' '$1 == "offered" && !seen[$2]++ { print $2 }')
@@ -170,11 +192,91 @@ ngspice_46_among() {
     return 1
 }
 
+# The release the machine runs, from its os-release file below apt's root folder (Dir: "/", unless
+# apt is pointed at another tree, whose release then counts): sets os_id, os_version_id and os_name
+# (PRETTY_NAME, or else ID and VERSION_ID), all empty where there is no such file. The file is read,
+# never run: a value is the text after NAME=, its enclosing quotes and backslashes taken off and
+# control characters dropped.
+os_release() {
+    local root file pretty
+    eval "$(apt-config shell root Dir/d)"
+    os_id=
+    os_version_id=
+    os_name=
+    for file in "${root}etc/os-release" "${root}usr/lib/os-release"; do
+        [ -f "$file" ] || continue
+        os_id=$(os_release_value "$file" ID)
+        os_version_id=$(os_release_value "$file" VERSION_ID)
+        pretty=$(os_release_value "$file" PRETTY_NAME)
+        os_name=${pretty:-${os_id:-linux}${os_version_id:+ $os_version_id}}
+        return
+    done
+}
+
+os_release_value() { # FILE NAME
+    sed -n "s/^$2=//p" "$1" | tail -n 1 |
+        sed -e 's/^"\(.*\)"$/\1/' -e "s/^'\(.*\)'\$/\1/" -e 's/\\\(.\)/\1/g' | tr -d '[:cntrl:]'
+}
+
+# The lock of apt's that apt's messages TEXT say in an error could not be taken, where they say so:
+# apt-get stops at once where another program holds the lock of apt's lists, of its downloaded
+# packages or of dpkg's database (for dpkg's it waits only as long as DPkg::Lock::Timeout says), and
+# its message names the lock file in whatever language apt speaks.
+apt_lock_named() {
+    local text=$1 lists archives status errors file
+    eval "$(apt-config shell lists Dir::State::lists/d archives Dir::Cache::archives/d \
+        status Dir::State::status/f)"
+    errors=$(printf '%s\n' "$text" | grep '^E: ' || true)
+    for file in "${lists}lock" "${archives}lock" \
+        "${status%/*}/lock-frontend" "${status%/*}/lock"; do
+        case "$errors" in
+            *"$file"*)
+                printf '%s\n' "$file"
+                return 0
+                ;;
+        esac
+    done
+    return 1
+}
+
+# Says that another program holds apt's lock FILE, then WHAT-IS-LEFT, where given.
+say_apt_in_use() {
+    {
+        echo "apt is in use by another program: the lock $1 is held (apt's message above),"
+        echo "as an automatic update holds it for a while after the machine starts."
+        [ -z "${2:-}" ] || echo "$2"
+        echo "Run the set-up again when that program is done."
+    } >&2
+}
+
+# apt-get ARGUMENT... for the installs: where another program holds one of apt's locks, the set-up
+# says so and stops. apt waits for dpkg's lock as long as DPkg::Lock::Timeout says; where apt's
+# configuration does not say, two minutes. apt-get's errors are shown as they come and kept.
+apt_get() {
+    local timeout='' lock_wait=() errors line lock status=0
+    eval "$(apt-config shell timeout DPkg::Lock::Timeout)"
+    [ -n "$timeout" ] || lock_wait=(-o DPkg::Lock::Timeout=120)
+    { errors=$(apt-get "${lock_wait[@]}" "$@" 2>&1 1>&3 3>&- |
+        while IFS= read -r line || [ -n "$line" ]; do
+            printf '%s\n' "$line" >&2
+            printf '%s\n' "$line"
+        done); } 3>&1 || status=$?
+    if [ $status -ne 0 ]; then
+        if lock=$(apt_lock_named "$errors"); then
+            say_apt_in_use "$lock"
+        fi
+        exit $status
+    fi
+}
+
 # What this run has made and not yet seen taken by apt: the file it added to apt's sources, the
 # file it writes that one through, and a folder of its own; removed on every way out.
 backports_file=
 backports_temp=
 scratch=
+# The release ngspice is installed from: none where apt offers ngspice 46 or later by default on a
+# machine that is not Debian 12, which knows no bookworm-backports.
+ngspice_release=bookworm-backports
 remove_step_files() {
     rm -rf -- ${backports_file:+"$backports_file"} ${backports_temp:+"$backports_temp"} \
         ${scratch:+"$scratch"}
@@ -183,8 +285,21 @@ remove_step_files() {
     scratch=
 }
 
+# The step's way out where it did not end by itself, as when it is interrupted: the file it added is
+# removed, and it says so.
+step_interrupted() {
+    if [ -n "$backports_file" ]; then
+        {
+            echo "The set-up was stopped before apt took the source it added: $backports_file"
+            echo "is removed again, and apt's sources are as they were."
+        } >&2
+    fi
+    remove_step_files
+}
+
 offer_ngspice_from_backports() {
-    local parts lists preferences preference_parts output notes entry file target stanza extension
+    local parts lists preferences preference_parts output warnings notes entries entry unreached
+    local file target stanza extension lock os_id os_version_id os_name candidate offered
     export DEBIAN_FRONTEND=noninteractive
     eval "$(apt-config shell parts Dir::Etc::sourceparts/d lists Dir::State::lists/d \
         preferences Dir::Etc::preferences/f preference_parts Dir::Etc::preferencesparts/d)"
@@ -195,26 +310,71 @@ offer_ngspice_from_backports() {
         } >&2
         exit 1
     fi
-    trap remove_step_files EXIT
+    trap step_interrupted EXIT
     trap 'exit 129' HUP
     trap 'exit 130' INT
     trap 'exit 143' TERM
     # apt knows each repository's origin and codename from its Release file: update first.
     if ! output=$(apt-get update -qq 2>&1); then
         printf '%s\n' "$output" >&2
+        if lock=$(apt_lock_named "$output"); then
+            say_apt_in_use "$lock" "apt's sources are as they were."
+        else
+            {
+                echo "apt-get update fails before the set-up has changed anything (apt's message above)."
+                echo "Repair the sources it names, then run the set-up again."
+            } >&2
+        fi
+        exit 1
+    fi
+
+    # An address that does not answer only warns, and apt goes on without its lists. The warnings
+    # are shown, each once.
+    warnings=$(apt_warnings "$output")
+    [ -z "$warnings" ] || printf '%s\n' "$warnings" >&2
+    notes=
+
+    # Elsewhere than on Debian 12 a source for bookworm-backports would mix two releases: the step
+    # stops unless apt offers ngspice 46 or later already.
+    os_release
+    if [ -n "$os_name" ] && ! { [ "$os_id" = debian ] && [ "$os_version_id" = 12 ]; }; then
+        candidate=$(LC_ALL=C apt-cache policy ngspice |
+            awk '$1 == "Candidate:" && $2 != "(none)" { print $2 }')
+        if ngspice_46_among "$candidate"; then
+            echo "apt offers ngspice $candidate on $os_name; the set-up adds no source."
+            ngspice_release=
+            remove_step_files
+            trap - EXIT HUP INT TERM
+            return
+        fi
         {
-            echo "apt-get update fails before the set-up has changed anything (apt's message above)."
-            echo "Repair the sources it names, then run the set-up again."
+            echo "The set-up is for Debian 12 (bookworm); this machine runs $os_name."
+            echo "apt offers ngspice ${candidate:-none} here, not 46 or later, and a source for"
+            echo "bookworm-backports would mix two releases; apt's sources are as they were."
+            echo "Install ngspice 46 or later for this release by other means, then run the set-up"
+            echo "again."
         } >&2
         exit 1
     fi
 
-    notes=
-    if ! apt_entries | awk -F'\t' '
+    entries=$(apt_entries)
+    if ! printf '%s\n' "$entries" | awk -F'\t' '
             $1 == "Debian Backports" && $2 == "bookworm-backports" { found = 1 }
             END { exit !found }'; then
-        entry=$(apt_entries | awk -F'\t' '
+        entry=$(printf '%s\n' "$entries" | awk -F'\t' '
             $1 == "Debian" && $2 == "bookworm" && !chosen { print $3 "\t" $5; chosen = 1 }')
+        unreached=
+        [ -n "$entry" ] || unreached=$(sources_without_lists)
+        if [ -n "$unreached" ]; then
+            {
+                echo "apt could not reach these sources (apt-get update's warnings above), so it"
+                echo "knows no Release file of Debian's own archive of bookworm yet:"
+                printf '%s\n' "$unreached" | sed 's/^/    /'
+                echo "apt's sources are as they were. Run the set-up again once apt-get update reaches"
+                echo "the archive."
+            } >&2
+            exit 1
+        fi
         if [ -z "$entry" ]; then
             {
                 echo "apt knows no source for Debian's own archive of bookworm (a Release file of"
@@ -237,6 +397,15 @@ offer_ngspice_from_backports() {
             *.sources) extension=sources ;;
             *) extension=list ;;
         esac
+        if ! scratch=$(mktemp -d) || ! mkdir "$scratch/parts"; then
+            {
+                echo "The set-up cannot make a folder in the temporary folder ${TMPDIR:-/tmp}"
+                echo "(mktemp's message above), where apt is to read the copy of the source entry."
+                echo "apt's sources are as they were. Let TMPDIR name a folder that can be written in,"
+                echo "then run the set-up again."
+            } >&2
+            exit 1
+        fi
         # The copy must name the archive apt named; otherwise it was not read as apt reads it.
         if ! stanza=$(backports_entry "$file" "${entry##*:}") ||
             ! names_backports_on "$stanza" "$extension" "${entry%%$'\t'*}"; then
@@ -261,11 +430,25 @@ offer_ngspice_from_backports() {
             exit 1
         fi
 
+        if [ ! -d "$parts" ]; then
+            {
+                echo "apt's folder for source parts, $parts, is missing."
+                echo "apt's sources are as they were. Make the folder, then run the set-up again."
+            } >&2
+            exit 1
+        fi
         # Readable by every user whatever root's umask is. The file is written under a name apt
         # skips and then linked to the target, which fails where anything has come to stand there
         # meanwhile: nothing is ever written through a link.
+        if ! backports_temp=$(mktemp "${parts}.vexal-bookworm-backports.XXXXXX"); then
+            {
+                echo "apt's folder for source parts, $parts, cannot be written in"
+                echo "(mktemp's message above); apt's sources are as they were. Make the folder"
+                echo "writable, then run the set-up again."
+            } >&2
+            exit 1
+        fi
         echo "Adding bookworm-backports to apt's sources: $target"
-        backports_temp=$(mktemp "${parts}.vexal-bookworm-backports.XXXXXX")
         chmod 644 "$backports_temp"
         printf '%s\n' "$stanza" > "$backports_temp"
         if ! ln -- "$backports_temp" "$target"; then
@@ -278,8 +461,13 @@ offer_ngspice_from_backports() {
         if ! output=$(apt-get update -qq 2>&1); then
             remove_step_files
             apt-get update -qq >/dev/null 2>&1 || true
+            printf '%s\n' "$output" >&2
+            if lock=$(apt_lock_named "$output"); then
+                say_apt_in_use "$lock" \
+                    "The source the set-up added is removed again; apt's sources are as they were."
+                exit 1
+            fi
             {
-                printf '%s\n' "$output"
                 echo "apt-get update fails with the source the set-up added (apt's message above):"
                 printf '%s\n' "$stanza" | sed 's/^/    /'
                 echo "The file is removed again; apt's sources are as they were. Add a source"
@@ -288,11 +476,10 @@ offer_ngspice_from_backports() {
             } >&2
             exit 1
         fi
-        # An address that does not answer only warns, and apt goes on without its lists.
-        notes=$(printf '%s\n' "$output" | grep -E '^[WE]: ' || true)
+        # The warnings that the added source brings, each once.
+        notes=$(apt_warnings "$output" | grep -vxF -f <(printf '%s\n' "$warnings") || true)
     fi
 
-    local candidate offered
     ngspice_policy
     if ! ngspice_46_among "$offered" "$candidate"; then
         {
@@ -320,7 +507,7 @@ offer_ngspice_from_backports() {
             if ngspice_46_among "$offered"; then
                 echo "Let the pin allow ngspice 46 or later from bookworm-backports, then run the"
                 echo "set-up again."
-            elif [ -n "$notes" ]; then
+            elif [ -n "$notes$warnings" ]; then
                 echo "Repair the source apt warns of, or add a source for Debian's suite"
                 echo "bookworm-backports that offers ngspice 46 or later, then run the set-up again."
             else
@@ -417,14 +604,14 @@ fi
 if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    apt_get update -qq
+    apt_get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 if [ $need_ngspice = yes ]; then
-    echo "Installing ngspice from bookworm-backports"
+    echo "Installing ngspice 46 or later"
     offer_ngspice_from_backports
-    apt-get install -y -qq --no-install-recommends -t bookworm-backports ngspice
+    apt_get install -y -qq --no-install-recommends ${ngspice_release:+-t "$ngspice_release"} ngspice
 fi
 
 build=${VEXAL_BUILD_DIR:-build}

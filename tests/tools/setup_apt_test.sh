@@ -9,45 +9,25 @@
 set -uo pipefail
 # shellcheck source=checks.sh source-path=SCRIPTDIR
 . "$(dirname "$0")/checks.sh"
-repo=$dir/repo
-
-# suite ARCHIVE SUITE ORIGIN LABEL [NGSPICE-VERSION]: a suite of a local repository with its own
-# Release file (Suite and Codename both SUITE) and a Packages file holding one package of the
-# suite's own and, given a version, ngspice.
-suite() {
-    local archive=$1 name=$2 origin=$3 label=$4 version=${5:-}
-    local d=$repo/$archive/dists/$name
-    mkdir -p "$d/main/binary-amd64"
-    {
-        printf 'Package: %s-marker\nVersion: 1\nArchitecture: amd64\nMaintainer: Test <test@example.org>\n' "$archive"
-        printf 'Filename: pool/marker.deb\nSize: 1\nDescription: marker\n\n'
-        if [ -n "$version" ]; then
-            printf 'Package: ngspice\nVersion: %s\nArchitecture: amd64\nMaintainer: Test <test@example.org>\n' "$version"
-            printf 'Filename: pool/ngspice.deb\nSize: 1\nDescription: simulator\n\n'
-        fi
-    } > "$d/main/binary-amd64/Packages"
-    {
-        printf 'Origin: %s\nLabel: %s\nSuite: %s\nCodename: %s\n' "$origin" "$label" "$name" "$name"
-        printf 'Date: Sat, 01 Jun 2024 00:00:00 UTC\nArchitectures: amd64\nComponents: main\nSHA256:\n'
-        printf ' %s %s main/binary-amd64/Packages\n' \
-            "$(sha256sum < "$d/main/binary-amd64/Packages" | cut -d' ' -f1)" \
-            "$(stat -c %s "$d/main/binary-amd64/Packages")"
-    } > "$d/Release"
-}
+# shellcheck source=apt_sandbox.sh source-path=SCRIPTDIR
+. "$(dirname "$0")/apt_sandbox.sh"
 
 backports_version=46+ds-1~bpo12+1
-# Debian's archive with its backports, as deb.debian.org and its mirrors are.
+# Debian's archive with its backports, as deb.debian.org and its mirrors are, and the next releases.
 suite debian bookworm Debian Debian 39.3+ds-1
 suite debian bookworm-updates Debian Debian
 suite debian bookworm-backports "Debian Backports" "Debian Backports" "$backports_version"
+suite debian trixie Debian Debian 44.2+ds-1
+suite debian sid Debian Debian 46+ds-2
 suite debian-security bookworm-security Debian Debian-Security
 # A mirror of the archive that carries no backports, and one whose backports hold an older ngspice.
 suite bare bookworm Debian Debian 39.3+ds-1
 suite old bookworm Debian Debian 39.3+ds-1
 suite old bookworm-backports "Debian Backports" "Debian Backports" 45+ds-1~bpo12+1
-# A mirror whose backports hold no ngspice at all.
+# A mirror whose backports hold no ngspice at all, while the next release's backports hold ngspice 47.
 suite none bookworm Debian Debian 39.3+ds-1
 suite none bookworm-backports "Debian Backports" "Debian Backports"
+suite none trixie-backports "Debian Backports" "Debian Backports" 47+ds-1~bpo13+1
 # A vendor's repository whose suite is called bookworm, as Docker's is; it offers an ngspice of its
 # own. Another's whose suite is called bookworm-backports, and one whose bookworm-backports offer an
 # ngspice of their own.
@@ -67,35 +47,10 @@ if [ "$(LC_ALL=$german locale charmap 2> /dev/null)" != UTF-8 ]; then
         german_locpath=$dir/locale
 fi
 
-# sandbox: a new, empty apt sandbox; sets box, apt_config, etc_apt and parts.
-sandbox() {
-    box=$(mktemp -d "$dir/box.XXXXXX")
-    etc_apt=$box/etc/apt
-    parts=$etc_apt/sources.list.d
-    mkdir -p "$parts" "$etc_apt/apt.conf.d" "$etc_apt/preferences.d" \
-        "$box/var/lib/apt/lists/partial" "$box/var/cache/apt/archives/partial" \
-        "$box/var/lib/dpkg" "$box/var/log/apt"
-    : > "$box/var/lib/dpkg/status"
-    : > "$etc_apt/sources.list"
-    apt_config=$box/apt.conf
-    cat > "$apt_config" <<EOT
-Dir "$box/";
-Dir::State::status "$box/var/lib/dpkg/status";
-APT::Sandbox::User "root";
-APT::Architecture "amd64";
-APT::Architectures { "amd64"; };
-Acquire::Languages "none";
-Acquire::http::Proxy "DIRECT";
-Acquire::Retries "0";
-EOT
-}
-
-in_box() { APT_CONFIG=$apt_config "$@"; }
-
 # What apt offers: its entries and the versions of ngspice, after an update.
 apt_view() {
     in_box apt-get update -qq > /dev/null 2>&1
-    in_box apt-get indextargets --format '$(SOURCESENTRY) $(REPO_URI) $(RELEASE)' | sort -u
+    in_box apt-get indextargets --format '$(SOURCESENTRY) $(REPO_URI) $(RELEASE)' 2> /dev/null | sort -u
     in_box apt-cache madison ngspice
 }
 
@@ -103,18 +58,23 @@ apt_view() {
 # names, each folder's name.
 sources_state() {
     (cd "$etc_apt" && find sources.list sources.list.d -mindepth 1 \( -type l -printf '%p -> %l\n' \) \
-        -o \( -type d -printf '%p/\n' \) -o \( -type f -exec sha256sum {} + \) | sort)
+        -o \( -type d -printf '%p/\n' \) -o \( -type f -exec sha256sum {} + \) 2> /dev/null | sort)
 }
 
-# run_case NAME ok|fail EXPECTED-TEXT MESSAGE: runs the step in the sandbox whose sources are
-# written. EXPECTED-TEXT is the text of the one file the step must add, readable by all, or empty
-# where it must add none; MESSAGE holds patterns, one a line, that its output must each match
-# (empty: any). case_path, case_umask and case_locale, where set, are the PATH, umask and locale
-# the step runs with.
+# run_case NAME ok|kept|fail EXPECTED-TEXT MESSAGE: runs the step in the sandbox whose sources are
+# written; ok: it must succeed and the backports' ngspice be apt's candidate with bookworm-backports
+# preferred; kept: it must succeed and apt offer what it offered before; fail: it must stop, apt
+# offering what it offered before. EXPECTED-TEXT is the text of the one file the step must add, readable by all, or empty
+# where it must add none; MESSAGE holds patterns, one a line, that its output must each match, or,
+# written !PATTERN, must not match (empty: any); no message of apt's may be shown twice. case_path,
+# case_umask, case_locale and case_tmpdir, where set, are the PATH, umask, locale and TMPDIR the
+# step runs with. The step finds apt's lists empty, or, where case_lists is set, holding the files
+# of that folder.
 run_case() {
     local name=$1 want=$2 expected=$3 message=$4
     local before_sources before_view after_view status got new run pattern settings
     settings=(APT_CONFIG="$apt_config" PATH="${case_path:-$PATH}")
+    [ -z "${case_tmpdir:-}" ] || settings+=(TMPDIR="$case_tmpdir")
     if [ -n "${case_locale:-}" ]; then
         settings+=(LANG="$case_locale" LC_ALL="$case_locale" LANGUAGE=)
         [ -z "$german_locpath" ] || settings+=(LOCPATH="$german_locpath")
@@ -124,20 +84,28 @@ run_case() {
     # The step finds apt's lists empty, as on a machine that has never updated.
     rm -rf "$box/var/lib/apt/lists" "$box/var/cache/apt"/*.bin
     mkdir -p "$box/var/lib/apt/lists/partial"
+    [ -z "${case_lists:-}" ] || cp "$case_lists"/* "$box/var/lib/apt/lists/"
     for run in first second; do
         status=0
         (cd "$dir" && { [ -z "${case_umask:-}" ] || umask "$case_umask"; } &&
             env "${settings[@]}" bash "$setup" backports) > "$box/output" 2>&1 || status=$?
-        if [ "$want" = ok ] && [ $status -ne 0 ]; then
+        if [ "$want" != fail ] && [ $status -ne 0 ]; then
             fail "$name ($run run): status $status:"$'\n'"$(cat "$box/output")"
         elif [ "$want" = fail ] && [ $status -eq 0 ]; then
             fail "$name ($run run): succeeded where it must stop:"$'\n'"$(cat "$box/output")"
         fi
         while IFS= read -r pattern; do
-            if [ -n "$pattern" ] && ! grep -Eq -- "$pattern" "$box/output"; then
+            if [ "${pattern:0:1}" = '!' ]; then
+                if grep -Eq -- "${pattern:1}" "$box/output"; then
+                    fail "$name ($run run): the output says /${pattern:1}/:"$'\n'"$(cat "$box/output")"
+                fi
+            elif [ -n "$pattern" ] && ! grep -Eq -- "$pattern" "$box/output"; then
                 fail "$name ($run run): the output does not say /$pattern/:"$'\n'"$(cat "$box/output")"
             fi
         done <<< "$message"
+        # Each of apt's messages is shown once.
+        got=$(grep -E '^[WEN]: ' "$box/output" | sort | uniq -d)
+        [ -z "$got" ] || fail "$name ($run run): apt's message shown more than once: $got"
         # The machine's own sources stay as they were; at most one file is added.
         new=$(comm -13 <(printf '%s\n' "$before_sources") <(sources_state))
         if [ -n "$(comm -23 <(printf '%s\n' "$before_sources") <(sources_state))" ]; then
@@ -167,7 +135,7 @@ run_case() {
                 END { exit !found }' <<< "$got" ||
                 fail "$name ($run run): ngspice $backports_version not from the backports"
         else
-            # Stopped: apt offers what it offered before.
+            # Stopped or nothing to add: apt offers what it offered before.
             after_view=$(apt_view)
             [ "$after_view" = "$before_view" ] ||
                 fail "$name ($run run): apt's view changed:"$'\n'"$before_view"$'\n'"now"$'\n'"$after_view"
@@ -256,10 +224,24 @@ printf 'deb [trusted=yes] file:%s/docker bookworm main\ndeb [trusted=yes] file:%
     "$repo" "$repo" > "$etc_apt/sources.list"
 run_case "Archive without backports" fail '' "E: .*bookworm-backports"
 
-# Backports whose ngspice is older than 46: the added file is removed again.
+# Backports whose ngspice is older than 46: the added file is removed again. Once more with the
+# archive named twice, of which apt warns at each update and each query: its warnings are shown
+# once, and not as the added source's.
 sandbox
 printf 'deb [trusted=yes] file:%s/old bookworm main\n' "$repo" > "$etc_apt/sources.list"
 run_case "Backports with an older ngspice" fail '' 'no ngspice 46 or later'
+sandbox
+printf 'deb [trusted=yes] file:%s/old bookworm main\n' "$repo" "$repo" > "$etc_apt/sources.list"
+run_case "Backports with an older ngspice, the archive named twice" fail '' "^W: .*configured multiple times
+no ngspice 46 or later
+!warned with the source the set-up added"
+
+# Debian's backports of the next release offer ngspice 47, those of bookworm none: ngspice must come
+# from bookworm-backports, and the added file is removed again.
+sandbox
+printf 'deb [trusted=yes] file:%s/none bookworm main\ndeb [trusted=yes] file:%s/none trixie-backports main\n' \
+    "$repo" "$repo" > "$etc_apt/sources.list"
+run_case "trixie-backports with ngspice 47, bookworm-backports without" fail '' 'no ngspice 46 or later'
 
 # Backports without ngspice, while the vendor offers a newer one: ngspice must come from the
 # backports, and the added file is removed again.
@@ -322,6 +304,19 @@ Suites: bookworm-backports
 Components: main
 Trusted: yes" ''
 
+# After the archive's stanza a paragraph of an indented comment and one of blanks and a tab, which
+# apt skips: the copy holds the stanza alone.
+sandbox
+{
+    printf 'Types: deb\nURIs: file:%s/debian\nSuites: bookworm\nComponents: main\nTrusted: yes\n\n' "$repo"
+    printf '  # bookworm-backports comes from the set-up\n\n \t \n\n'
+} > "$parts/debian.sources"
+run_case "Paragraphs of an indented comment and of blanks after the archive's stanza" ok "Types: deb
+URIs: file:$repo/debian
+Suites: bookworm-backports
+Components: main
+Trusted: yes" ''
+
 # Root's umask 077: the file is written readable by all the same.
 vendor_and_debian
 case_umask=077 run_case "umask 077" ok "$backports_stanza" ''
@@ -338,6 +333,34 @@ for earlier in link folder disabled; do
     run_case "An earlier $earlier at the target" fail '' 'vexal-bookworm-backports\.sources is there already'
 done
 
+# apt's folder for source parts missing, or one that root cannot write in either: it is made
+# immutable where the file system lets it be. The step stops before it writes and says so.
+sandbox
+printf 'deb [trusted=yes] file:%s/docker bookworm main\ndeb [trusted=yes] file:%s/debian bookworm main\n' \
+    "$repo" "$repo" > "$etc_apt/sources.list"
+rmdir "$parts"
+run_case "No folder for source parts" fail '' "folder for source parts, .*/sources\.list\.d/, is missing
+apt's sources are as they were
+!mktemp"
+vendor_and_debian
+immutable=$parts
+trap 'chattr -i "$immutable" 2> /dev/null; rm -rf "$dir"' EXIT
+if chattr +i "$parts" 2> /dev/null; then
+    run_case "A folder for source parts that cannot be written in" fail '' "mktemp: .*sources\.list\.d
+folder for source parts, .*/sources\.list\.d/, cannot be written in
+apt's sources are as they were
+!Adding"
+    chattr -i "$parts"
+else
+    echo "note: the file system of $dir cannot make a folder immutable; that case is left out"
+fi
+
+# A temporary folder that cannot be used: the step stops before it writes and names the folder.
+vendor_and_debian
+case_tmpdir=$box/no-such-folder run_case "TMPDIR names no folder" fail '' "temporary folder .*/no-such-folder
+apt's sources are as they were
+!could not be read"
+
 # A second address of the archive that does not answer: apt-get update only warns, for the
 # backports too, and the archive's own backports hold no ngspice. The warnings are shown.
 sandbox
@@ -346,6 +369,56 @@ printf 'Types: deb\nURIs: file:%s/none http://127.0.0.1:9/debian\nSuites: bookwo
 run_case "An address that does not answer" fail '' 'warned with the source the set-up added
 W: .*127\.0\.0\.1:9.*bookworm-backports
 no ngspice 46 or later'
+
+# The machine is offline and has never updated: apt cannot reach the archive, whose address
+# refuses connections, and the vendor's repository alone has lists. The step shows apt's warnings
+# and says that the archive could not be reached, not that there is no source for it.
+sandbox
+printf 'deb [trusted=yes] file:%s/docker bookworm main\n' "$repo" > "$etc_apt/sources.list"
+printf 'Types: deb\nURIs: http://127.0.0.1:9/debian\nSuites: bookworm\nComponents: main\nTrusted: yes\n' \
+    > "$parts/debian.sources"
+run_case "The archive's address refuses connections, no lists yet" fail '' "W: .*127\.0\.0\.1:9
+apt could not reach these sources
+^    http://127\.0\.0\.1:9/debian/ bookworm$
+apt's sources are as they were
+!Add a source
+!knows no source"
+
+# A machine that is not Debian 12: Debian 13 with trixie's sources, which offer ngspice 44. The step
+# stops before it changes anything and names the release; a source for bookworm-backports would
+# mix two releases. On testing, whose sources offer ngspice 46 already, there is nothing to add.
+sandbox
+os_release "Debian GNU/Linux 13 (trixie)" 13 trixie
+printf 'deb [trusted=yes] file:%s/debian trixie main\n' "$repo" > "$etc_apt/sources.list"
+run_case "Debian 13" fail '' "for Debian 12 \(bookworm\); this machine runs Debian GNU/Linux 13 \(trixie\)
+ngspice 44\.2\+ds-1 here, not 46
+apt's sources are as they were
+!Adding
+!bookworm-backports:
+!Add a source"
+sandbox
+os_release "Debian GNU/Linux trixie/sid" '' trixie
+printf 'deb [trusted=yes] file:%s/debian trixie main\ndeb [trusted=yes] file:%s/debian sid main\n' \
+    "$repo" "$repo" > "$etc_apt/sources.list"
+run_case "Debian testing, its own ngspice 46" kept '' "offers ngspice 46\+ds-2 on Debian GNU/Linux trixie/sid
+!Adding"
+
+# The archive's address answered once and does not now: apt has lists of bookworm from then, none
+# of its backports. The step adds the file, apt only warns, and apt's answer to the step's query of
+# bookworm-backports, a release it does not know, is shown once.
+sandbox
+printf 'Types: deb\nURIs: http://127.0.0.1:9/debian\nSuites: bookworm\nComponents: main\nTrusted: yes\n' \
+    > "$parts/debian.sources"
+mkdir "$box/earlier"
+cp "$repo/none/dists/bookworm/Release" "$box/earlier/127.0.0.1:9_debian_dists_bookworm_Release"
+cp "$repo/none/dists/bookworm/main/binary-amd64/Packages" \
+    "$box/earlier/127.0.0.1:9_debian_dists_bookworm_main_binary-amd64_Packages"
+cp "$box/earlier"/* "$box/var/lib/apt/lists/"
+case_lists=$box/earlier run_case "The archive's address refuses connections, lists from before" fail '' \
+    "warned with the source the set-up added
+W: .*127\.0\.0\.1:9.*bookworm-backports
+E: .*bookworm-backports.* not available
+no ngspice 46 or later"
 
 # A pin keeps the backports' ngspice from being installed: forbidden, ranked below bookworm's, or
 # another version pinned. The step says so and shows apt's policy for ngspice.
@@ -394,35 +467,91 @@ printf 'Types: deb\nURIs: file:%s/docker\nSuites: bookworm-backports\nComponents
 broken_before=yes run_case "apt fails before the step" fail '' "E: .*docker.*bookworm-backports
 fails before the set-up has changed anything"
 
-# Interrupted while apt updates with the added file: the file is removed. A stand-in for apt-get
-# sends the set-up SIGTERM at the update that sees a file more in the sandbox's parts folder than
-# the case put there, then runs apt-get's update.
-mkdir -p "$dir/interrupt"
+# A stand-in for apt-get, which acts at one of the set-up's updates: STANDIN_AT first, where the
+# sandbox's parts folder holds the files the case put there, or second, where it holds a file more.
+# There STANDIN_DO term sends the set-up SIGTERM, then runs the update; lock runs the update while
+# another apt-get holds the lock of apt's lists, as an automatic update does: that one runs it from
+# the hook it runs before its own update. Each time it acts, the stand-in notes it in STANDIN_LOG.
+mkdir -p "$dir/standin"
 {
     echo '#!/usr/bin/env bash'
     echo "apt_get=$(command -v apt-get)"
     cat <<'EOT'
-if [ "${1:-}" = update ] && [ "$(ls "$INTERRUPT_PARTS" | wc -l)" -gt "$INTERRUPT_FILES" ]; then
-    # The set-up's own shell is the outermost one running it (command substitutions fork it).
-    pid=$PPID
-    setup=
-    while [ "$pid" -gt 1 ]; do
-        tr '\0' ' ' < "/proc/$pid/cmdline" | grep -q 'setup\.sh backports' && setup=$pid
-        pid=$(awk '$1 == "PPid:" { print $2 }' "/proc/$pid/status")
-    done
-    [ -n "$setup" ] && kill -TERM "$setup" && echo "$setup" >> "$INTERRUPT_LOG"
+files=$(ls "$STANDIN_PARTS" | wc -l)
+if [ "${1:-}" != update ] ||
+    { [ "$STANDIN_AT" = first ] && [ "$files" -ne "$STANDIN_FILES" ]; } ||
+    { [ "$STANDIN_AT" = second ] && [ "$files" -le "$STANDIN_FILES" ]; }; then
+    exec "$apt_get" "$@"
 fi
-exec "$apt_get" "$@"
+echo "$STANDIN_DO" >> "$STANDIN_LOG"
+case $STANDIN_DO in
+    term)
+        # The set-up's own shell is the outermost one running it (command substitutions fork it).
+        pid=$PPID
+        setup=
+        while [ "$pid" -gt 1 ]; do
+            tr '\0' ' ' < "/proc/$pid/cmdline" | grep -q 'setup\.sh backports' && setup=$pid
+            pid=$(awk '$1 == "PPid:" { print $2 }' "/proc/$pid/status")
+        done
+        [ -n "$setup" ] && kill -TERM "$setup"
+        exec "$apt_get" "$@"
+        ;;
+    lock)
+        held=$STANDIN_LOG.held
+        "$apt_get" update -qq -o APT::Update::Pre-Invoke::="$(printf '%q ' "$apt_get" "$@") > $(
+            printf '%q' "$held") 2>&1; echo \$? >> $(printf '%q' "$held")" > /dev/null 2>&1
+        sed '$d' "$held" >&2
+        exit "$(tail -n 1 "$held")"
+        ;;
+esac
 EOT
-} > "$dir/interrupt/apt-get"
-chmod +x "$dir/interrupt/apt-get"
+} > "$dir/standin/apt-get"
+chmod +x "$dir/standin/apt-get"
+export STANDIN_PARTS STANDIN_FILES STANDIN_AT STANDIN_DO STANDIN_LOG
+
+# standin_case NAME AT DO MESSAGE: run_case of a case that must stop, adding nothing, with the
+# stand-in acting at the update AT in both runs.
+standin_case() {
+    local name=$1
+    STANDIN_PARTS=$parts
+    STANDIN_FILES=$(ls "$parts" | wc -l)
+    STANDIN_AT=$2
+    STANDIN_DO=$3
+    STANDIN_LOG=$box/standin
+    case_path=$dir/standin:$PATH run_case "$name" fail '' "$4"
+    [ "$(wc -l < "$STANDIN_LOG" 2> /dev/null)" = 2 ] ||
+        fail "$name: the stand-in did not act once in each run"
+}
+
+# Interrupted while apt updates with the added file: the file is removed, and the step says so.
 vendor_and_debian
-export INTERRUPT_PARTS=$parts INTERRUPT_FILES INTERRUPT_LOG=$dir/interrupt/log
-INTERRUPT_FILES=$(ls "$parts" | wc -l)
-case_path=$dir/interrupt:$PATH run_case "Interrupted while apt updates" fail '' ''
-[ "$(cat "$INTERRUPT_LOG" 2> /dev/null | wc -l)" -eq 2 ] ||
-    fail "Interrupted while apt updates: not interrupted once in each run"
-! grep -q 'fails' "$box/output" ||
-    fail "Interrupted while apt updates: the update was not interrupted: $(cat "$box/output")"
+standin_case "Interrupted while apt updates" second term "stopped before apt took the source it added: .*vexal-bookworm-backports\.sources$
+^is removed again, and apt's sources are as they were
+!fails"
+! tail -n 1 "$box/output" | grep -q '^Adding' ||
+    fail "Interrupted while apt updates: the last line says that the file is added"
+
+# Another program holds the lock of apt's lists at the step's first update, or takes it before the
+# second: the step says that apt is in use and names the lock, blames neither the sources nor the
+# file it added, and leaves apt as it was; also where apt speaks German.
+vendor_and_debian
+standin_case "apt's lists locked at the first update" first lock "E: .*lists/lock
+apt is in use by another program: the lock .*lists/lock is held
+apt's sources are as they were
+Run the set-up again when that program is done
+!Repair the sources
+!Add a source"
+vendor_and_debian
+case_locale=$german standin_case "apt's lists locked at the first update, German locale" first lock \
+    "E: .*lists/lock
+apt is in use by another program: the lock .*lists/lock is held
+!Repair the sources"
+vendor_and_debian
+standin_case "apt's lists locked at the second update" second lock "E: .*lists/lock
+apt is in use by another program: the lock .*lists/lock is held
+removed again; apt's sources are as they were
+Run the set-up again when that program is done
+!fails with the source
+!Add a source"
 
 finish_checks

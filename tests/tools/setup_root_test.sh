@@ -2,13 +2,15 @@
 # The set-up run by a user who is not root: where something must be installed, it names what is
 # missing and stops before it calls apt or builds; where nothing is missing, it goes on to the
 # build. Its apt step alone (backports) says that it needs root before it calls apt-get. dpkg's
-# database is a sample one (DPKG_ADMINDIR); apt-get and cmake are stand-ins that only note their
-# calls. Run as root, the test runs the set-up as the user nobody.
+# database is a sample one (DPKG_ADMINDIR), apt's configuration a sandbox's; apt-get and cmake are
+# stand-ins that only note their calls. Run as root, the test runs the set-up as the user nobody.
 #   setup_root_test.sh PATH-OF-setup.sh
 # Exits 77 (skipped) where it is run as root and cannot become another user.
 set -uo pipefail
 # shellcheck source=checks.sh source-path=SCRIPTDIR
 . "$(dirname "$0")/checks.sh"
+# shellcheck source=apt_sandbox.sh source-path=SCRIPTDIR
+. "$(dirname "$0")/apt_sandbox.sh"
 
 as_user=()
 if [ "$(id -u)" -eq 0 ]; then
@@ -28,7 +30,9 @@ for tool in apt-get cmake; do
     printf '#!/bin/sh\necho "%s $*" >> "%s/calls/log"\nexit 1\n' "$tool" "$dir" > "$dir/bin/$tool"
 done
 chmod 755 "$dir/bin/apt-get" "$dir/bin/cmake"
-chmod -R a+rX "$dir/tree" "$dir/admin"
+# apt's configuration, which the step reads before it says that it needs root, is a sandbox's.
+sandbox
+chmod -R a+rX "$dir/tree" "$dir/admin" "$box"
 
 # The machine's dpkg database (the set-up has installed every package before the suite runs)
 # without the packages named, plus ngspice of the version given.
@@ -50,7 +54,7 @@ status_without() { # NGSPICE-VERSION PACKAGE...
 check() {
     local name=$1 mode=$2 want_build=$3 message=$4 not=$5 status=0
     rm -f "$dir/calls/log"
-    (cd "$dir" && HOME=$dir DPKG_ADMINDIR=$dir/admin PATH=$dir/bin:$PATH \
+    (cd "$dir" && HOME=$dir DPKG_ADMINDIR=$dir/admin PATH=$dir/bin:$PATH APT_CONFIG=$apt_config \
         "${as_user[@]}" bash "$dir/tree/tools/setup.sh" "$mode") > "$dir/output" 2>&1 || status=$?
     local calls
     calls=$(cat "$dir/calls/log" 2> /dev/null)
