@@ -373,25 +373,6 @@ void TLayer::AddCapacitors(TBranchList& list, CellId cell, double c, bool cellTo
 
 namespace
 {
-// The widths that the element's cells cover on X and on Y. Where the mesh has snapped a face of
-// the element onto a grid line within the tolerance, these differ from the element's own
-// dimensions.
-double CoveredWidthX(const TGrid& grid, const TLayer* e)
-{
-    double width = 0.0;
-    for (int x = e->lastX; x >= e->firstX; --x)
-        width += grid.CellWidthX(x);
-    return width;
-}
-
-double CoveredWidthY(const TGrid& grid, const TLayer* e)
-{
-    double width = 0.0;
-    for (int y = e->firstY; y <= e->lastY; ++y)
-        width += grid.CellWidthY(y);
-    return width;
-}
-
 // The feeds that carry the power of source k into the corners of the element's lowest face,
 // each cell's share in proportion to its part of the area that face's cells cover: the shares
 // sum to 1, so exactly the power of the text goes in wherever the mesh put the faces. The share
@@ -400,8 +381,10 @@ double CoveredWidthY(const TGrid& grid, const TLayer* e)
 void AddPowerFeeds(const TModel& model, const TLayer* e, int k, TBranchList& feed)
 {
     const int id = NetworkSourceId(k);
-    const double widthX = CoveredWidthX(model.grid, e);
-    const double widthY = CoveredWidthY(model.grid, e);
+    // The widths that the element's cells cover. Where the mesh has snapped a face of the element
+    // onto a grid line within the tolerance, they differ from the element's own dimensions.
+    const double widthX = model.grid.linesX[e->lastX + 1] - model.grid.linesX[e->firstX];
+    const double widthY = model.grid.linesY[e->lastY + 1] - model.grid.linesY[e->firstY];
     for (CellId cell = e->NextCell(-2, false); cell != -1; cell = e->NextCell(cell, false))
     {
         if (!e->IsFirstZ(cell))
