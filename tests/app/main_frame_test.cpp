@@ -46,6 +46,14 @@ private:
     int m_id;
 };
 
+// The ways a document is opened.
+enum OpenWay
+{
+    kCommandLine, // the last argument of the program's start
+    kOpenCommand, // the Open command, whose file selector answers with the path
+    kRecentFile,  // the newest entry of the recent-file list
+};
+
 // Each test starts the program itself.
 struct FrameFixture : AppFixture
 {
@@ -65,19 +73,24 @@ struct FrameFixture : AppFixture
         canvas->Invalidate(true);
     }
     wxString Path(const std::string& name) const { return wxString::FromUTF8(folder + "/" + name); }
-    // Opens the path with the Open command, whose file selector answers it, or as the newest
-    // entry of the recent-file list.
-    void OpenThrough(bool recentFile, const wxString& path)
+    // Opens the path the given way; from the command line, the running program ends and starts
+    // again with the path as its argument.
+    void OpenThrough(OpenWay way, const wxString& path)
     {
-        if (recentFile)
+        switch (way)
         {
-            frame->history.AddFileToHistory(path);
-            Command(wxID_FILE1);
-        }
-        else
-        {
+        case kCommandLine:
+            EndApp();
+            StartApp(false, {path});
+            break;
+        case kOpenCommand:
             prompts.fileAnswers.push_back(path);
             Command(wxID_OPEN);
+            break;
+        case kRecentFile:
+            frame->history.AddFileToHistory(path);
+            Command(wxID_FILE1);
+            break;
         }
     }
     const wxString& DocName() { return started->app().docName; }
@@ -223,15 +236,10 @@ TEST_F(FrameFixture, FailedOpenKeepsTheHistoryAndNamesTheNewDocument)
 // leaves it unnamed; a path where nothing is to lose stays its name.
 TEST_F(FrameFixture, AFailedOpenShowsTheTitleOfTheDocumentAsItNowIs)
 {
-    enum Way
-    {
-        kOpenCommand,
-        kRecentFile,
-    };
     struct Case
     {
         const char* what;
-        Way way;
+        OpenWay way;
         const char* file;
         const char* bytes; // nullptr: nothing at the path
         bool keepsPath;    // the document is named by the path that failed, else "Unnamed"
@@ -253,14 +261,14 @@ TEST_F(FrameFixture, AFailedOpenShowsTheTitleOfTheDocumentAsItNowIs)
         const wxString first = Path("first.vxl");
         Edit();
         ASSERT_TRUE(canvas->SaveDocument(first));
-        OpenThrough(false, first);
+        OpenThrough(kOpenCommand, first);
         ASSERT_EQ(frame->GetTitle(), "Vexal - " + first);
         ASSERT_EQ(canvas->model.GetElementCount(), 1);
 
         const wxString path = Path(c.file);
         if (c.bytes != nullptr)
             documents.Write(c.file, c.bytes);
-        OpenThrough(c.way == kRecentFile, path);
+        OpenThrough(c.way, path);
         ASSERT_EQ(prompts.messages.size(), 1u);
         EXPECT_EQ(prompts.messages[0].message, "Couldn't open file !");
         EXPECT_EQ(canvas->model.GetElementCount(), 0);
@@ -295,27 +303,16 @@ TEST_F(FrameFixture, AFileOfAnotherKindIsRefusedAndNeverWrittenOver)
                             "trailer\n<< /Root 1 0 R >>\n%%EOF\n";
     const std::string pdfPath = documents.Write("paper.pdf", pdf);
     const wxString path = wxString::FromUTF8(pdfPath);
-    enum Way
-    {
-        kCommandLine,
-        kOpenCommand,
-        kRecentFile,
-    };
     const char* const wayNames[] = {"command line", "Open command", "recent file"};
-    for (const Way way : {kCommandLine, kOpenCommand, kRecentFile})
+    for (const OpenWay way : {kCommandLine, kOpenCommand, kRecentFile})
     {
         SCOPED_TRACE(wayNames[way]);
         EndApp();
         prompts.messages.clear();
         prompts.files.clear();
-        if (way == kCommandLine)
-            StartApp(false, {path});
-        else
-        {
-            StartApp();
-            // As a recent file: an entry of the stored list whose file was replaced since.
-            OpenThrough(way == kRecentFile, path);
-        }
+        StartApp();
+        // As a recent file: an entry of the stored list whose file was replaced since.
+        OpenThrough(way, path);
         ASSERT_EQ(prompts.messages.size(), 1u);
         EXPECT_EQ(prompts.messages[0].message, "Couldn't open file !");
         EXPECT_EQ(prompts.messages[0].caption, path);
