@@ -3,7 +3,9 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <set>
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -12,6 +14,7 @@
 #include <wx/filedlg.h>
 #include <wx/html/helpwnd.h>
 #include <wx/menu.h>
+#include <wx/prntbase.h>
 #include <wx/process.h>
 #include <wx/toolbar.h>
 #include <wx/xrc/xmlres.h>
@@ -97,6 +100,50 @@ struct FrameFixture : AppFixture
 
     ScratchDir documents;
     std::string folder;
+};
+
+// Program folders with and without the German catalog.
+struct CommandNames : AppFixture, testing::WithParamInterface<bool>
+{
+    void SetUp() override { StartApp(GetParam()); }
+    void TearDown() override
+    {
+        DestroyOtherWindows();
+        AppFixture::TearDown();
+    }
+
+    // Takes the text as the name of the command; a text that names another command already is
+    // a fault. Mnemonics, accelerators, the dots of an item that asks for more and the letters'
+    // case are no part of a name.
+    void Name(const wxString& shown, int id, const char* where)
+    {
+        wxString name = wxMenuItem::GetLabelText(shown).Lower().Trim();
+        while (name.EndsWith("."))
+            name.RemoveLast();
+        named.insert(id);
+        const auto [known, added] = owners.emplace(name, Owner{id, where});
+        if (!added && known->second.id != id)
+            ADD_FAILURE() << where << " \"" << shown << "\" (id " << id << ") has the name of "
+                          << known->second.where << " (id " << known->second.id << ")";
+    }
+    void NameMenu(wxMenu& menu, const char* where)
+    {
+        for (wxMenuItem* item : menu.GetMenuItems())
+        {
+            if (item->IsSubMenu())
+                NameMenu(*item->GetSubMenu(), where);
+            else if (!item->IsSeparator())
+                Name(item->GetItemLabel(), item->GetId(), where);
+        }
+    }
+
+    struct Owner
+    {
+        int id;
+        const char* where;
+    };
+    std::map<wxString, Owner> owners;
+    std::set<int> named; // the commands that were given a name
 };
 
 } // namespace
@@ -853,4 +900,37 @@ TEST_F(FrameFixture, GermanStart)
     ASSERT_EQ(prompts.messages.size(), 2u);
     EXPECT_EQ(prompts.messages[0].message, wxString::FromUTF8("Änderungen speichern ?"));
     EXPECT_EQ(prompts.messages[1].caption, "Message");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CommandNames, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& param)
+                         { return param.param ? "German" : "English"; });
+
+// What the user reads of a command, in the menus, in the tool bar's tips and as the title of the
+// window it opens, names that command alone: the print preview is not the side view.
+TEST_P(CommandNames, NoTwoCommandsShareAName)
+{
+    wxMenuBar* menus = frame->GetMenuBar();
+    for (size_t i = 0; i < menus->GetMenuCount(); ++i)
+        NameMenu(*menus->GetMenu(i), "the menu item");
+    const std::unique_ptr<wxMenu> popup(wxXmlResource::Get()->LoadMenu("ID_POPUPMENU"));
+    ASSERT_NE(popup, nullptr);
+    NameMenu(*popup, "the pop-up menu's item");
+
+    wxToolBar* tools = frame->GetToolBar();
+    for (size_t i = 0; i < tools->GetToolsCount(); ++i)
+    {
+        const wxToolBarToolBase* tool = tools->GetToolByPos(static_cast<int>(i));
+        if (!tool->IsSeparator())
+            Name(tool->GetShortHelp(), tool->GetId(), "the tool");
+    }
+    EXPECT_EQ(named.size(), 31u); // every command of the menu bar
+
+    Command(wxID_PREVIEW);
+    wxPreviewFrame* preview = nullptr;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* found = wxDynamicCast(window, wxPreviewFrame))
+            preview = found;
+    ASSERT_NE(preview, nullptr) << "the printing system offered no preview";
+    Name(preview->GetTitle(), wxID_PREVIEW, "the preview's window");
 }
