@@ -138,6 +138,10 @@ bool Vexal::OnInit()
     }
     UseUserMessagesLocale();
 
+    // The help controller is made with the application object, before any catalog is loaded,
+    // and takes the format of its window's title then, in English; it is given again in the
+    // language just chosen.
+    help.SetTitleFormat(_("Help: %s"));
     help.Initialize(appDir + "de" + "/Vexal.hhp");
 
     auto* frame = new MyFrame(nullptr, wxID_ANY, "Vexal");

@@ -12,6 +12,7 @@
 #include <wx/dialog.h>
 #include <wx/fileconf.h>
 #include <wx/filedlg.h>
+#include <wx/html/helpfrm.h>
 #include <wx/html/helpwnd.h>
 #include <wx/menu.h>
 #include <wx/prntbase.h>
@@ -803,6 +804,10 @@ TEST_F(FrameFixture, HelpShowsTheBook)
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->GetData()->GetBookRecArray().size(), 1u);
     EXPECT_EQ(window->GetData()->GetContentsArray().size(), 5u);
+    // The window's title speaks the program's language, like the window itself: the format was
+    // taken when the language was known, not when the controller was made.
+    ASSERT_NE(help.GetFrame(), nullptr);
+    EXPECT_EQ(help.GetFrame()->GetTitle().utf8_string(), "Hilfe: Vexal starten");
     help.Quit();
     Pump();
 }
