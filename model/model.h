@@ -293,7 +293,7 @@ public:
     void FreeOccupancy(int*** occupancy) const;
 
     // Thermal network (model/netlist.cpp): 0 written, 7 meshing failed (or a value of the network
-    // would be no finite number), 8 overlapping elements.
+    // would be no finite number, or a resistance or capacitance 0), 8 overlapping elements.
     int WriteNetlist(std::ostream& out, long* nodeCount, bool raw);
 
     // Network check (model/network_check.cpp): meshes and checks the model and finds, on the

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <ostream>
+#include <utility>
 
 #include "model.h"
 
@@ -77,14 +78,35 @@ private:
     std::string m_text;
 };
 
-// Puts a cell's resistance R into one of its four parallel edges (each 4R); edges shared by
-// several cells take their values in parallel.
-void StampResistor(TBranch* branch, double r)
+// Two resistances in parallel, a * b / (a + b), formed as the smaller one over 1 + smaller /
+// larger: the quotient is at most 1, so nothing overflows on the way, and the result falls below
+// the smallest double only where the true value does. (The sum of the reciprocals overflows for
+// resistances below about 1e-308 and gives 0 for two that are tiny but representable.) A NaN on
+// either side gives a NaN, a resistance of 0 gives 0, and an infinite one leaves the other.
+double Parallel(double a, double b)
 {
-    if (branch->value == 0.0)
+    if (std::isnan(b))
+        return b;
+    if (b < a)
+        std::swap(a, b);
+    if (a == 0.0)
+        return a;
+    return a / (1 + a / b);
+}
+
+// Puts a cell's resistance R into one of its four parallel edges (each 4R); edges shared by
+// several cells take their values in parallel. Whether the edge is new is told by the list
+// growing, not by its value: an edge that an earlier cell stamped with a resistance of 0 (one
+// that is below the smallest double) keeps it, where a value of 0 taken for "new" would hand the
+// edge to the next cell's resistance alone.
+void StampResistor(TBranchList& list, int a, int b, double r, bool withoutSearch)
+{
+    const int before = list.GetCount();
+    TBranch* branch = withoutSearch ? list.Add(a, b) : list.FindOrAdd(a, b);
+    if (list.GetCount() != before)
         branch->value = 4 * r;
     else
-        branch->value = 1 / (1 / branch->value + 1 / (4 * r));
+        branch->value = Parallel(branch->value, 4 * r);
 }
 
 // Power source k has the circuit id 0x40000001 + k: bit 30 set, never a corner id.
@@ -325,7 +347,7 @@ void TLayer::AddXResistors(TBranchList& list, CellId cell, double r, bool cellTo
         {
             const int a = CornerId(cell, 0, i, j);
             const int b = CornerId(cell, 1, i, j);
-            StampResistor(i == 1 && j == 0 ? list.Add(a, b) : list.FindOrAdd(a, b), r);
+            StampResistor(list, a, b, r, i == 1 && j == 0);
         }
 }
 
@@ -337,7 +359,7 @@ void TLayer::AddYResistors(TBranchList& list, CellId cell, double r, bool cellTo
         {
             const int a = CornerId(cell, i, 0, j);
             const int b = CornerId(cell, i, 1, j);
-            StampResistor(i == 0 && j == 0 ? list.Add(a, b) : list.FindOrAdd(a, b), r);
+            StampResistor(list, a, b, r, i == 0 && j == 0);
         }
 }
 
@@ -349,7 +371,7 @@ void TLayer::AddZResistors(TBranchList& list, CellId cell, double r, bool cellTo
         {
             const int a = CornerId(cell, j, i, 0);
             const int b = cellTop ? 0 : CornerId(cell, j, i, 1);
-            StampResistor(i == 1 && j == 0 ? list.Add(a, b) : list.FindOrAdd(a, b), r);
+            StampResistor(list, a, b, r, i == 1 && j == 0);
         }
 }
 
@@ -492,19 +514,24 @@ void RecordCornerNodes(TLayerList& elements, TNodeTable& nodes, int maxZ)
     }
 }
 
-bool AllFinite(const TBranchList& list)
+// Every value of the list is a finite number, and unless zeroAllowed, none is 0.
+bool AllWritable(const TBranchList& list, bool zeroAllowed)
 {
     for (const TBranch* b = list.head; b != nullptr; b = b->next)
-        if (!std::isfinite(b->value))
+        if (!std::isfinite(b->value) || (!zeroAllowed && b->value == 0.0))
             return false;
     return true;
 }
 
-// Every value of the network is a finite number.
-bool AllFinite(const TNetwork& net)
+// Every value of the network is a finite number, and no resistance or capacitance is 0: a
+// resistor of 0 shorts its nodes, and a capacitor of 0 leaves a node without one, where the
+// model has a resistance or a heat capacity too small for a double. A feed weight of 0 is a
+// corner's share of its element's power that is too small for a double: the feed then carries
+// nothing, and the power of the element still goes in through its other corners.
+bool AllWritable(const TNetwork& net)
 {
-    return AllFinite(net.rx) && AllFinite(net.ry) && AllFinite(net.rz) && AllFinite(net.cap) &&
-           AllFinite(net.feed);
+    return AllWritable(net.rx, false) && AllWritable(net.ry, false) && AllWritable(net.rz, false) &&
+           AllWritable(net.cap, false) && AllWritable(net.feed, true);
 }
 
 // ".print tran" lines naming every node, three to a line.
@@ -535,10 +562,11 @@ int TModel::WriteNetlist(std::ostream& out, long* nodeCount, bool raw)
 
     TNetwork net;
     BuildNetwork(*this, net);
-    // Finite lines can still give values beyond a double's range (a cell 1e300 mm long and
-    // 0.01 mm thin has a resistance of inf), and the simulator must never read one: such a
-    // model is refused as one that cannot be meshed, before anything is written or numbered.
-    if (!AllFinite(net))
+    // Finite lines can still give values beyond a double's range, above it (a cell 1e300 mm long
+    // and 0.01 mm thin has a resistance of inf) or below it (a cube 1e-110 mm wide has a heat
+    // capacity of 0), and the simulator must never read one: such a model is refused as one
+    // that cannot be meshed, before anything is written or numbered.
+    if (!AllWritable(net))
         return NetlistResult::MeshFailed;
 
     nodes.Clear();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <locale>
 #include <map>
 #include <random>
@@ -740,6 +741,145 @@ TEST(WriteNetlistTest, NoNumberThatIsNotFinite)
             const double value = std::strtod(f.back().c_str(), &end);
             EXPECT_EQ(*end, '\0') << l;
             EXPECT_TRUE(std::isfinite(value)) << l;
+        }
+    }
+}
+
+// The simulator never reads a resistance or a heat capacity of 0 either: the model's value is then
+// below the smallest double, not 0, and such a model is refused as one with a value beyond a
+// double's range. Edges shared by two cells take their resistances in parallel without forming
+// 1 / R, which overflows for a resistance below about 1e-308: the Z edges of an aluminium sheet
+// 1e155 x 1e155 x 0.01 split in two on X are 3.37553e-311 each and half of that where the halves
+// share them, all written, as are the values of a plate 10 x 10 x 1. A cube 1e-110 wide has a
+// heat capacity of 1e-330, which is 0: refused. An edge that a cell with a resistance of 0
+// stamped first keeps its 0 when the next cell adds its own: in an element 1e160 x 1e160 x 1e-10,
+// whose wide cell has 0 on its Z edges, the narrow cell beside it (a line at x = 1 from a block
+// elsewhere) shares two of them. A feed weight of 0 (a corner whose share of the power is below
+// the smallest double) is written: it carries nothing, and the element's power goes in through
+// its other corners.
+TEST(WriteNetlistTest, NoResistanceOrCapacitanceOfZero)
+{
+    struct Case
+    {
+        const char* what;
+        void (*build)(TModel&);
+        int zeroValues;     // resistances and capacitances of 0 in the network
+        int zeroFeeds;      // feed weights of 0 in the network
+        bool written;       // else refused like a model that cannot be meshed
+        const char* leastR; // the smallest resistance written, as written
+    };
+    const Case cases[] = {
+        {"plate 10 x 10 x 1, split in two on X",
+         [](TModel& m)
+         {
+             m.splitX = 2;
+             AddBlock(m, {0, 0, 0}, {10, 10, 1}, "1", 0.237, 897, 2.7e-6);
+         },
+         0, 0, true, "0.168776"},
+        {"sheet 1e155 x 1e155 x 0.01, split in two on X",
+         [](TModel& m)
+         {
+             m.splitX = 2;
+             AddBlock(m, {0, 0, 0}, {1e155, 1e155, 0.01}, "1", 0.237, 897, 2.7e-6);
+         },
+         0, 0, true, "1.68776e-311"},
+        {"cube 1e-110",
+         [](TModel& m) {
+             AddBlock(m, {0, 0, 0}, {1e-110, 1e-110, 1e-110}, "1");
+         },
+         4, 0, false, ""},
+        {"a 0 stamped first stays",
+         [](TModel& m)
+         {
+             AddBlock(m, {0, 0, 0}, {1e160, 1e160, 1e-10}, "", 0.25, 1e-30);
+             AddBlock(m, {0, 2e160, 0}, {1, 1e160, 1e-10}, "", 0.25, 1e-30);
+         },
+         4, 0, false, ""},
+        {"feed weight of 0",
+         [](TModel& m)
+         {
+             AddBlock(m, {0, 0, 0}, {1e160, 1e160, 1e20}, "1", 0.25, 1e-40);
+             AddBlock(m, {0, 2e160, 0}, {1e-5, 1e160, 1e20}, "", 0.25, 1e-40);
+             AddBlock(m, {2e160, 0, 0}, {1e160, 1e-5, 1e20}, "", 0.25, 1e-40);
+         },
+         0, 1, true, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TModel m;
+        // No bound on the spacing, and a tolerance that leaves the thinnest element its cells.
+        m.grid.maxSpacing.Set(0, 0, 0);
+        m.grid.tolerance = 0.0;
+        // A netlist before, whose numbering a refused one keeps.
+        AddBlock(m, {0, 0, 0}, {1, 1, 1}, "1");
+        Write(m);
+        const long nodesBefore = m.NodeCount();
+        ASSERT_GT(nodesBefore, 0);
+        m.RemoveElementAt(0);
+
+        c.build(m);
+        ASSERT_TRUE(m.Rebuild());
+        {
+            TNetwork net;
+            BuildNetwork(m, net);
+            int zeroValues = 0;
+            for (const TBranchList* list : {&net.rx, &net.ry, &net.rz, &net.cap})
+                for (const TBranch* b = list->head; b != nullptr; b = b->next)
+                {
+                    ASSERT_TRUE(std::isfinite(b->value));
+                    zeroValues += b->value == 0.0;
+                }
+            int zeroFeeds = 0;
+            for (const TBranch* b = net.feed.head; b != nullptr; b = b->next)
+                zeroFeeds += b->value == 0.0;
+            EXPECT_EQ(zeroValues, c.zeroValues);
+            EXPECT_EQ(zeroFeeds, c.zeroFeeds);
+        }
+
+        int result = -1;
+        long n = -1;
+        const std::string text = Write(m, false, &n, &result);
+        if (!c.written)
+        {
+            EXPECT_EQ(result, 7);
+            EXPECT_EQ(text, "");
+            EXPECT_EQ(n, 0);
+            EXPECT_EQ(m.results.GetSourceCount(), 0);
+            EXPECT_EQ(m.NodeCount(), nodesBefore);
+            for (int i = 0; i < m.GetElementCount(); ++i)
+                EXPECT_EQ(m.GetElement(i)->cornerNodes.GetCount(), 0);
+            continue;
+        }
+        ASSERT_EQ(result, 0);
+        double leastR = std::numeric_limits<double>::infinity();
+        std::string leastRText;
+        int zeroFeeds = 0;
+        for (const char kind : {'R', 'C', 'G'})
+            for (const std::string& l : LinesStartingWith(text, kind))
+            {
+                const std::string value = Fields(l).back();
+                char* end = nullptr;
+                const double v = std::strtod(value.c_str(), &end);
+                EXPECT_EQ(*end, '\0') << l;
+                EXPECT_TRUE(std::isfinite(v)) << l;
+                if (kind == 'G')
+                {
+                    EXPECT_GE(v, 0.0) << l;
+                    zeroFeeds += v == 0.0;
+                    continue;
+                }
+                EXPECT_GT(v, 0.0) << l;
+                if (kind == 'R' && v < leastR)
+                {
+                    leastR = v;
+                    leastRText = value;
+                }
+            }
+        EXPECT_EQ(zeroFeeds, c.zeroFeeds);
+        if (*c.leastR != '\0')
+        {
+            EXPECT_EQ(leastRText, c.leastR);
         }
     }
 }
