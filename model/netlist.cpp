@@ -109,6 +109,44 @@ void StampResistor(TBranchList& list, int a, int b, double r, bool withoutSearch
         branch->value = Parallel(branch->value, 4 * r);
 }
 
+// A number that has a fraction and a power of two to take apart (std::frexp): finite and not 0.
+bool Scalable(double x)
+{
+    return std::isfinite(x) && x != 0.0;
+}
+
+// The quotient a / b / c / d and the product a * b * c * d * e, taken in this order on the
+// fractions of the numbers (in [0.5, 1)) with their powers of two summed apart. A step in between
+// can leave a double's range where the whole stays inside it: a cell 1e155 x 5e154 x 0.01 mm has
+// a volume of 5e307 mm^3, but 1e155 x 5e154 is beyond a double. The fractions and the sum of the
+// exponents never are. Where no step leaves the range of normal doubles, each rounds as the
+// plain one does, scaled by a power of two, and the result is the same to the last bit. With a
+// number that is 0 or not finite the plain form gives the answer.
+double Quotient(double a, double b, double c, double d)
+{
+    if (!(Scalable(a) && Scalable(b) && Scalable(c) && Scalable(d)))
+        return a / b / c / d;
+    int ea, eb, ec, ed;
+    const double fa = std::frexp(a, &ea);
+    const double fb = std::frexp(b, &eb);
+    const double fc = std::frexp(c, &ec);
+    const double fd = std::frexp(d, &ed);
+    return std::ldexp(fa / fb / fc / fd, ea - eb - ec - ed);
+}
+
+double Product(double a, double b, double c, double d, double e)
+{
+    if (!(Scalable(a) && Scalable(b) && Scalable(c) && Scalable(d) && Scalable(e)))
+        return a * b * c * d * e;
+    int ea, eb, ec, ed, ee;
+    const double fa = std::frexp(a, &ea);
+    const double fb = std::frexp(b, &eb);
+    const double fc = std::frexp(c, &ec);
+    const double fd = std::frexp(d, &ed);
+    const double fe = std::frexp(e, &ee);
+    return std::ldexp(fa * fb * fc * fd * fe, ea + eb + ec + ed + ee);
+}
+
 // Power source k has the circuit id 0x40000001 + k: bit 30 set, never a corner id.
 constexpr int kSourceIdBase = 0x40000001;
 
@@ -324,10 +362,10 @@ void TLayer::AddToNetwork(TBranchList& rx, TBranchList& ry, TBranchList& rz, TBr
         const double dx = g.CellWidthX(UnpackX(cell));
         const double dy = g.CellWidthY(UnpackY(cell));
         const double dz = g.CellWidthZ(UnpackZ(cell));
-        const double resX = dx / dy / dz / Lth;
-        const double resY = dy / dx / dz / Lth;
-        const double resZ = dz / dx / dy / Lth;
-        const double cap = Cth * density * dy * dx * dz;
+        const double resX = Quotient(dx, dy, dz, Lth);
+        const double resY = Quotient(dy, dx, dz, Lth);
+        const double resZ = Quotient(dz, dx, dy, Lth);
+        const double cap = Product(Cth, density, dy, dx, dz);
         const bool cellTop = top && UnpackZ(cell) == lastZ;
         AddXResistors(rx, cell, resX, cellTop);
         AddYResistors(ry, cell, resY, cellTop);

@@ -750,13 +750,16 @@ TEST(WriteNetlistTest, NoNumberThatIsNotFinite)
 // double's range. Edges shared by two cells take their resistances in parallel without forming
 // 1 / R, which overflows for a resistance below about 1e-308: the Z edges of an aluminium sheet
 // 1e155 x 1e155 x 0.01 split in two on X are 3.37553e-311 each and half of that where the halves
-// share them, all written, as are the values of a plate 10 x 10 x 1. A cube 1e-110 wide has a
-// heat capacity of 1e-330, which is 0: refused. An edge that a cell with a resistance of 0
-// stamped first keeps its 0 when the next cell adds its own: in an element 1e160 x 1e160 x 1e-10,
-// whose wide cell has 0 on its Z edges, the narrow cell beside it (a line at x = 1 from a block
-// elsewhere) shares two of them. A feed weight of 0 (a corner whose share of the power is below
-// the smallest double) is written: it carries nothing, and the element's power goes in through
-// its other corners.
+// share them, all written, as are the values of a plate 10 x 10 x 1. A cell's values are formed
+// without a step beyond the normal doubles either: with a heat capacity and a density of 1, the
+// sheet's corners hold up to 1.25e307 J/K although 1e155 x 5e154 overflows, and the resistance
+// 1e10 / 1e30 / 1e300 / 1e-30 keeps its digits although 1e-320 is below the normal doubles.
+// A cube 1e-110 wide has a heat capacity of 1e-330, which is 0: refused. An edge that a cell with
+// a resistance of 0 stamped first keeps its 0 when the next cell adds its own: in an element
+// 1e160 x 1e160 x 1e-10, whose wide cell has 0 on its Z edges, the narrow cell beside it (a line
+// at x = 1 from a block elsewhere) shares two of them. A feed weight of 0 (a corner whose share of
+// the power is below the smallest double) is written: it carries nothing, and the element's power
+// goes in through its other corners.
 TEST(WriteNetlistTest, NoResistanceOrCapacitanceOfZero)
 {
     struct Case
@@ -783,6 +786,18 @@ TEST(WriteNetlistTest, NoResistanceOrCapacitanceOfZero)
              AddBlock(m, {0, 0, 0}, {1e155, 1e155, 0.01}, "1", 0.237, 897, 2.7e-6);
          },
          0, 0, true, "1.68776e-311"},
+        {"sheet of unit heat capacity and density",
+         [](TModel& m)
+         {
+             m.splitX = 2;
+             AddBlock(m, {0, 0, 0}, {1e155, 1e155, 0.01}, "1");
+         },
+         0, 0, true, "1.6e-311"},
+        {"a resistance whose quotients fall below the normal doubles on the way",
+         [](TModel& m) {
+             AddBlock(m, {0, 0, 0}, {1e10, 1e30, 1e300}, "1", 1e-30, 1e-50);
+         },
+         0, 0, true, "4e-290"},
         {"cube 1e-110",
          [](TModel& m) {
              AddBlock(m, {0, 0, 0}, {1e-110, 1e-110, 1e-110}, "1");
@@ -827,7 +842,7 @@ TEST(WriteNetlistTest, NoResistanceOrCapacitanceOfZero)
             for (const TBranchList* list : {&net.rx, &net.ry, &net.rz, &net.cap})
                 for (const TBranch* b = list->head; b != nullptr; b = b->next)
                 {
-                    ASSERT_TRUE(std::isfinite(b->value));
+                    EXPECT_TRUE(std::isfinite(b->value));
                     zeroValues += b->value == 0.0;
                 }
             int zeroFeeds = 0;
@@ -851,7 +866,7 @@ TEST(WriteNetlistTest, NoResistanceOrCapacitanceOfZero)
                 EXPECT_EQ(m.GetElement(i)->cornerNodes.GetCount(), 0);
             continue;
         }
-        ASSERT_EQ(result, 0);
+        EXPECT_EQ(result, 0);
         double leastR = std::numeric_limits<double>::infinity();
         std::string leastRText;
         int zeroFeeds = 0;
