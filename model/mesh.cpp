@@ -159,7 +159,7 @@ bool TModel::SubdivideGap(int& lineCount, double* lines, double maxSpacing, doub
             return false;
         previous = line;
     }
-    if (k > 0 && !(previous < lines[index + 1]))
+    if (!(previous < lines[index + 1]))
         return false;
 
     for (int i = lineCount - 1; i > index; --i)

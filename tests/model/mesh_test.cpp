@@ -210,9 +210,13 @@ TEST(MeshTest, ASplitWithoutRoomForItsLinesIsRefused)
         int splitZ;
         bool ok;
     };
+    // Halfway between two doubles a line rounds to the one with an even last digit: in a gap of
+    // one unit from 4, onto the gap's lower end; from 4 + one unit, onto its upper end.
+    const double oddAbove4 = std::nextafter(4.0, kInf);
     // clang-format off
     const Case cases[] = {
         {"tolerance 0, a gap of one unit",            0.0,  1.0,  4.0,  1, 2, false},
+        {"tolerance 0, one unit from an odd line",    0.0,  1.0,  oddAbove4, 1, 2, false},
         {"tolerance 1e-4, spacing 1e13, one unit",    1e-4, 1e13, 4e12, 1, 2, false},
         {"three cells in a gap of two units",         0.0,  1.0,  4.0,  2, 3, false},
         {"two cells in a gap of two units",           0.0,  1.0,  4.0,  2, 2, true},
