@@ -329,7 +329,8 @@ public:
     void GetBoundingBox(double& minX, double& maxX, double& minY, double& maxY, double& minZ,
                         double& maxZ) const;
     // Sets the 2-D scale and origin so that the visible elements fit the device rectangle
-    // from (x0, y0) to (x1, y1).
+    // from (x0, y0) to (x1, y1), up to coordinates of a double's largest value. Where a bound of
+    // the visible elements is not a finite number, the model is fitted as one without them.
     void Fit2D(int x0, int y0, int x1, int y1);
 
     // Colour scale, legend and axis cross (views/colour_scale.cpp, views/axes.cpp).

@@ -5,8 +5,8 @@
 
 #include <wx/gdicmn.h>
 
+#include <algorithm>
 #include <cmath>
-#include <limits>
 
 using vexal_views::TruncToInt;
 
@@ -76,17 +76,27 @@ void TModel::SetViewType(int type)
 
 namespace
 {
-// The device point of a model point before it is cut to whole units.
-void ProjectExactly(const TModel& m, const TVector3& p, double& u, double& v)
+// (a + b) * s. Where the sum of two finite numbers overflows (near a double's limit), it is
+// formed at half size and the product doubled, which changes no digit: a model that reaches a
+// double's limit on two axes still lands where it belongs at a scale that fits it.
+double ScaledSum(double a, double b, double s)
 {
-    const double s = m.scale2D;
-    const double ox = m.originX;
-    const double oy = m.originY;
+    const double sum = a + b;
+    if (std::isinf(sum) && std::isfinite(a) && std::isfinite(b))
+        return (a / 2 + b / 2) * s * 2;
+    return sum * s;
+}
+
+// The device point of a model point at scale s and origin (ox, oy), before it is cut to whole
+// units.
+void ProjectAt(const TModel& m, const TVector3& p, double s, double ox, double oy, double& u,
+               double& v)
+{
     switch (m.viewType)
     {
     case ViewType::Oblique:
-        u = ox + (p.x + p.y / 2) * s;
-        v = oy + (p.z + p.y / 2) * s;
+        u = ox + ScaledSum(p.x, p.y / 2, s);
+        v = oy + ScaledSum(p.z, p.y / 2, s);
         return;
     case ViewType::Front:
         u = ox + p.x * s;
@@ -104,8 +114,8 @@ void ProjectExactly(const TModel& m, const TVector3& p, double& u, double& v)
     {
         const double a = m.angleA / kDegreesPerRadian;
         const double b = m.angleB / kDegreesPerRadian;
-        u = (p.x * std::cos(a) + p.y * std::sin(a)) * s + ox;
-        v = (p.z * std::cos(b) + p.y * std::sin(b)) * s + oy;
+        u = ScaledSum(p.x * std::cos(a), p.y * std::sin(a), s) + ox;
+        v = ScaledSum(p.z * std::cos(b), p.y * std::sin(b), s) + oy;
         return;
     }
     default:
@@ -115,23 +125,58 @@ void ProjectExactly(const TModel& m, const TVector3& p, double& u, double& v)
     }
 }
 
-// A projected coordinate in whole units, as Project gives it, but not bounded by an int: a model
-// larger than an int's range of units at the measuring scale is measured by its true extent. Only
-// a NaN (0) and values near a double's limit (kept finite, so that differences stay finite) are
-// changed otherwise.
-double WholeUnits(double v)
+// The fit's measure of the model on one axis of the device (u, or v when vertical): the corners
+// projected at scale 10 with the origin at (0, 0), each cut to whole units, and the span between
+// the lowest and the highest times 1.1, cut to whole units again. Where the corners reach beyond
+// about 2^990 units on that axis, the measure is taken at scale 10 / 2^shift instead, so that no
+// projection, span or product overflows, and it counts units of 2^shift; whole units of that size
+// change the measure of so large a model by less than a part in 2^900. Below that, shift is 0 and
+// the measure is the one at scale 10 itself.
+struct Extent
 {
-    const double limit = std::numeric_limits<double>::max() / 4;
-    if (std::isnan(v))
-        return 0.0;
-    return std::trunc(std::fmax(-limit, std::fmin(limit, v)));
+    double units;
+    int shift;
+};
+
+Extent MeasureExtent(const TModel& m, const TVector3 (&corners)[8], bool vertical)
+{
+    double u, v;
+    // At scale 1/16 no projection overflows: it is at most twice the largest coordinate, over 16.
+    double most = 0.0;
+    for (const TVector3& c : corners)
+    {
+        ProjectAt(m, c, 1.0 / 16, 0.0, 0.0, u, v);
+        most = std::fmax(most, std::fabs(vertical ? v : u));
+    }
+    // At scale 10 the projections lie below 2^(ilogb(most) + 9); at 10 / 2^shift below 2^1000.
+    const int shift = most > 0.0 ? std::max(0, std::ilogb(most) + 9 - 1000) : 0;
+    const double scale = std::ldexp(10.0, -shift);
+
+    double lowest = 0.0, highest = 0.0;
+    for (int i = 0; i < 8; ++i)
+    {
+        ProjectAt(m, corners[i], scale, 0.0, 0.0, u, v);
+        const double whole = std::trunc(vertical ? v : u);
+        if (i == 0 || whole < lowest)
+            lowest = whole;
+        if (i == 0 || whole > highest)
+            highest = whole;
+    }
+    return Extent{std::trunc((highest - lowest) * 1.1), shift};
+}
+
+// The room on a device axis over the extent measured there: how many device units a unit of
+// the measure may take. 1 where the extent is 0.
+double Ratio(int room, const Extent& e)
+{
+    return e.units != 0 ? std::ldexp(room / std::fabs(e.units), -e.shift) : 1.0;
 }
 } // namespace
 
 wxPoint TModel::Project(const TVector3& p) const
 {
     double u, v;
-    ProjectExactly(*this, p, u, v);
+    ProjectAt(*this, p, scale2D, originX, originY, u, v);
     return wxPoint(TruncToInt(u), TruncToInt(v));
 }
 
@@ -180,6 +225,16 @@ void TModel::Fit2D(int x0, int y0, int x1, int y1)
     double lo[3];
     double hi[3];
     GetBoundingBox(lo[0], hi[0], lo[1], hi[1], lo[2], hi[2]);
+    // A bound that is not a finite number (a document can hold "nan" or "inf") leaves no extent
+    // to measure: such a model is fitted as one without visible elements, so that the picture
+    // still gets a finite scale and origin.
+    for (int axis = 0; axis < 3; ++axis)
+        if (!std::isfinite(lo[axis]) || !std::isfinite(hi[axis]))
+        {
+            std::fill(lo, lo + 3, 0.0);
+            std::fill(hi, hi + 3, 0.0);
+            break;
+        }
 
     // The eight corners of the box, x outermost and z innermost; the first is the minimum.
     TVector3 corners[8];
@@ -189,35 +244,20 @@ void TModel::Fit2D(int x0, int y0, int x1, int y1)
             for (int iz = 0; iz < 2; ++iz)
                 corners[n++] = TVector3(ix ? hi[0] : lo[0], iy ? hi[1] : lo[1], iz ? hi[2] : lo[2]);
 
-    // Measure the projected extent at scale 10, in whole device units.
-    scale2D = 10.0;
-    originX = 0;
-    originY = 0;
-    double u, v;
-    ProjectExactly(*this, corners[0], u, v);
-    double uMin = WholeUnits(u), uMax = uMin, vMin = WholeUnits(v), vMax = vMin;
-    for (const TVector3& c : corners)
-    {
-        ProjectExactly(*this, c, u, v);
-        uMin = std::fmin(uMin, WholeUnits(u));
-        uMax = std::fmax(uMax, WholeUnits(u));
-        vMin = std::fmin(vMin, WholeUnits(v));
-        vMax = std::fmax(vMax, WholeUnits(v));
-    }
-    const double eU = std::trunc((uMax - uMin) * 1.1);
-    const double eV = std::trunc((vMax - vMin) * 1.1);
-    const double rU = eU != 0 ? w / std::fabs(eU) : 1.0;
-    const double rV = eV != 0 ? h / std::fabs(eV) : 1.0;
+    // The extent at scale 10, in whole device units, sets the scale on the tighter axis.
+    const double rU = Ratio(w, MeasureExtent(*this, corners, false));
+    const double rV = Ratio(h, MeasureExtent(*this, corners, true));
     scale2D = rU > rV ? 10.0 * rV : 10.0 * rU;
 
     // Place the scaled projection 5 % inside the rectangle's top-left corner.
-    ProjectExactly(*this, corners[0], u, v);
-    double uLow = WholeUnits(u), vLow = WholeUnits(v);
+    double u, v;
+    ProjectAt(*this, corners[0], scale2D, 0.0, 0.0, u, v);
+    double uLow = std::trunc(u), vLow = std::trunc(v);
     for (const TVector3& c : corners)
     {
-        ProjectExactly(*this, c, u, v);
-        uLow = std::fmin(uLow, WholeUnits(u));
-        vLow = std::fmin(vLow, WholeUnits(v));
+        ProjectAt(*this, c, scale2D, 0.0, 0.0, u, v);
+        uLow = std::fmin(uLow, std::trunc(u));
+        vLow = std::fmin(vLow, std::trunc(v));
     }
     originX = TruncToInt(x0 + w * 0.05 - uLow);
     originY = TruncToInt(y0 + h * 0.05 - vLow);

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
+#include <limits>
 
 #include <wx/gdicmn.h>
 
@@ -246,6 +248,9 @@ TEST(BoundingBox, ArrayCopiesCount)
 
 namespace
 {
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
 struct FitCase
 {
     const char* name;
@@ -272,6 +277,17 @@ const FitCase kFitCases[] = {
     {"FlatEdgeOnNeverAbove10", 2, {0, 0, 0}, {10, 5, 0}, true, 0, 0, 400, 300, 10.0, 20, 15},
     // An empty rectangle collapses the picture without failing.
     {"EmptyRectangle", 2, {0, 0, 0}, {10, 5, 5}, true, 0, 0, 0, 0, 0.0, 0, 0},
+    // 1.1 x 105 is 115.5 and counts as 115 units.
+    {"FrontExtentNotWhole", 2, {0, 0, 0}, {10.5, 0, 5}, true, 0, 0, 400, 300, 10.0 * (400.0 / 115), 20, 15},
+    // Away from the origin: u -30..70 and v 10..60 at scale 10 give 110 x 55; at the new scale
+    // the minimum corner projects to (-109.09, 36.36), cut to (-109, 36).
+    {"FrontAwayFromTheOrigin", 2, {-3, 0, 1}, {10, 0, 5}, true, 0, 0, 400, 300, 10.0 * (400.0 / 110), 129, -21},
+    // Magnified: 11 x 11 at scale 10; the minimum corner projects to 100 x 272.73 = 27272.73.
+    {"MagnifiedAwayFromTheOrigin", 2, {100, 0, 100}, {1, 0, 1}, true, 0, 0, 400, 300, 10.0 * (300.0 / 11), -27252, -27257},
+    // A bound that is not a finite number: fitted as a model without visible elements.
+    {"PositionNotANumber", 2, {kNaN, 3, 5}, {1, 1, 1}, true, 10, 20, 210, 120, 10.0, 20, 25},
+    {"InfiniteDimension", 1, {0, 3, 5}, {kInf, 1, 1}, true, 10, 20, 210, 120, 10.0, 20, 25},
+    {"EndNotANumber", 5, {-kInf, 3, 5}, {kInf, 1, 1}, true, 10, 20, 210, 120, 10.0, 20, 25},
 };
 // clang-format on
 } // namespace
@@ -320,27 +336,47 @@ TEST(Fit2D, FittedModelStaysInsideTheRectangle)
 
 // A model larger than an int's range of device units at the measuring scale (a few hundred km and
 // more) is fitted by its true extent: it fills the rectangle and stays inside it, as a small one
-// does, instead of being measured at the saturated bounds and drawn far over the rectangle.
+// does, instead of being measured at the saturated bounds and drawn far over the rectangle. So is
+// one that reaches a double's largest value, on one side of the origin or on both (two boxes
+// then meet at the origin), where the projection at scale 10 is beyond a double.
 TEST(Fit2D, AHugeModelFitsLikeASmallOne)
 {
-    const TVector3 sizes[] = {
-        {15, 20, 10}, {1.5e9, 2e9, 1e9}, {1.5e15, 2e15, 1}, {1.5e154, 2e154, 1}, {3, 1e300, 2e299}};
-    for (const TVector3& size : sizes)
+    struct Model
+    {
+        TVector3 low, high;
+    };
+    const Model models[] = {
+        {{0, 0, 0}, {15, 20, 10}},
+        {{0, 0, 0}, {1.5e9, 2e9, 1e9}},
+        {{0, 0, 0}, {1.5e15, 2e15, 1}},
+        {{0, 0, 0}, {1.5e154, 2e154, 1}},
+        {{0, 0, 0}, {3, 1e300, 2e299}},
+        {{0, 0, 0}, {1e307, 1e307, 1e307}},
+        {{0, 0, 0}, {DBL_MAX, DBL_MAX, DBL_MAX}},
+        {{0, 0, 0}, {DBL_MAX, 1, DBL_MAX}},
+        {{-DBL_MAX, -DBL_MAX, -DBL_MAX}, {DBL_MAX, DBL_MAX, DBL_MAX}},
+    };
+    for (const Model& model : models)
         for (int type = 1; type <= 5; ++type)
         {
+            const TVector3& lo = model.low;
+            const TVector3& hi = model.high;
             SCOPED_TRACE(testing::Message()
-                         << size.x << " x " << size.y << " x " << size.z << ", view type " << type);
+                         << lo.x << ", " << lo.y << ", " << lo.z << " to " << hi.x << ", " << hi.y
+                         << ", " << hi.z << ", view type " << type);
             TModel m;
             m.SetViewType(type);
             if (type == 5)
                 m.Rotate(-15, -30);
-            AddBox(m, "Huge", TVector3(0, 0, 0), size);
+            if (!(lo == TVector3(0, 0, 0)))
+                AddBox(m, "Below", lo, TVector3(-lo.x, -lo.y, -lo.z));
+            AddBox(m, "Huge", TVector3(0, 0, 0), hi);
             m.Fit2D(50, 40, 450, 340);
             int uMin = INT_MAX, uMax = INT_MIN, vMin = INT_MAX, vMax = INT_MIN;
             for (int i = 0; i < 8; ++i)
             {
-                const wxPoint p =
-                    m.Project(TVector3(i & 4 ? size.x : 0, i & 2 ? size.y : 0, i & 1 ? size.z : 0));
+                const wxPoint p = m.Project(
+                    TVector3(i & 4 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 1 ? hi.z : lo.z));
                 uMin = std::min(uMin, p.x);
                 uMax = std::max(uMax, p.x);
                 vMin = std::min(vMin, p.y);
