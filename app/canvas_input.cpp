@@ -29,11 +29,6 @@ const int kHoverDelayMs = 50;
 const int kCheckBoxLeft = 5;
 const int kCheckBoxRight = 15;
 
-bool AnimationRuns(const vxWindow& canvas)
-{
-    return canvas.animTimer.IsRunning();
-}
-
 bool ResultsLoaded(const vxWindow& canvas)
 {
     return canvas.model.results.GetValueCount() != 0;
@@ -81,9 +76,9 @@ int DegreesFor(int pixels)
 
 void vxWindow::OnKeyDown(wxKeyEvent& event)
 {
-    if (AnimationRuns(*this))
+    if (AnimationRuns())
     {
-        animTimer.Stop();
+        StopAnimation();
         return;
     }
 
@@ -194,7 +189,7 @@ void vxWindow::OnMouseMove(wxMouseEvent& event)
         Rotate(position);
         lastMouse = position;
     }
-    else if (position != hoverPoint && FindFocus() == this && !AnimationRuns(*this))
+    else if (position != hoverPoint && FindFocus() == this && !AnimationRuns())
     {
         hoverTimer.Stop();
         hoverPoint = position;
@@ -227,9 +222,9 @@ void vxWindow::OnRightDown(wxMouseEvent& event)
     if (!model.IsOpenGL())
         return;
     lastMouse = event.GetPosition();
-    if (AnimationRuns(*this))
+    if (AnimationRuns())
     {
-        animTimer.Stop();
+        StopAnimation();
         return;
     }
     rightDrag = true;
@@ -279,9 +274,9 @@ void vxWindow::OnRightUp(wxMouseEvent& event)
 void vxWindow::OnLeftDown(wxMouseEvent& event)
 {
     lastMouse = event.GetPosition();
-    if (AnimationRuns(*this))
+    if (AnimationRuns())
     {
-        animTimer.Stop();
+        StopAnimation();
         return;
     }
     if (TableInUse(*this))

@@ -5,9 +5,11 @@
 #include "vx_window.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 
+#include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/filefn.h>
@@ -405,12 +407,19 @@ void vxWindow::OnAnimate(wxCommandEvent& /*event*/)
         interval = 1;
     SelectTimePoint(1, true);
     Refresh();
-    if (resultStream)
-        animTimer.Start(interval, wxTIMER_CONTINUOUS);
+    if (!resultStream)
+        return;
+    animInterval = interval;
+    animFrameDrawn = false;
+    animDue = std::chrono::steady_clock::now() + std::chrono::milliseconds(interval);
+    animTimer.StartOnce(interval);
 }
 
 void vxWindow::OnAnimationTimer(wxTimerEvent& /*event*/)
 {
+    // The timer is started afresh for every point; a tick that comes while it still waits
+    // takes the place of the one it waits for.
+    animTimer.Stop();
     const TResults& results = model.results;
     if (!resultStream || results.GetCurrentPoint() >= results.GetPointCount())
     {
@@ -422,16 +431,47 @@ void vxWindow::OnAnimationTimer(wxTimerEvent& /*event*/)
         return;
 
     // Drawn at once: at short intervals paint events would merge and skip points.
-    wxClientDC dc(this);
-    if (model.IsOpenGL())
     {
-        Render(&dc, 0, 0, false);
-        return;
+        wxClientDC dc(this);
+        if (model.IsOpenGL())
+            Render(&dc, 0, 0, false);
+        else
+            Show2D(dc);
     }
-    Show2D(dc);
+
+    // The next point waits until the event loop has gone idle. The window system draws its
+    // own windows (a menu opened during the animation, the tool bar) at a lower priority than
+    // timers: frames that follow each other as soon as they are due would keep it from
+    // drawing anything for as long as the animation runs, whenever a frame takes longer than
+    // the pace.
+    animFrameDrawn = true;
+    wxWakeUpIdle();
+}
+
+void vxWindow::OnAnimationIdle(wxIdleEvent& event)
+{
+    event.Skip();
+    if (!animFrameDrawn)
+        return;
+    animFrameDrawn = false;
+    // Each point is due one interval after the one before, so that the animation keeps its
+    // pace where the frames are drawn in time. A point that is due already when the event loop
+    // goes idle is shown at once, and the pace goes on from that point rather than from the
+    // time it was due: where drawing takes longer than the pace, the animation shows every
+    // point and takes longer, and it never rushes through points to make up for lost time.
+    const auto now = std::chrono::steady_clock::now();
+    animDue = std::max(animDue + std::chrono::milliseconds(animInterval), now);
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(animDue - now);
+    animTimer.StartOnce(static_cast<int>(wait.count()));
+}
+
+bool vxWindow::AnimationRuns() const
+{
+    return animTimer.IsRunning() || animFrameDrawn;
 }
 
 void vxWindow::StopAnimation()
 {
     animTimer.Stop();
+    animFrameDrawn = false;
 }

@@ -103,6 +103,7 @@ wxBEGIN_EVENT_TABLE(vxWindow, wxGLCanvas)
     // Simulation run, results over time and the simulator settings
     EVT_END_PROCESS(kSimulatorProcessId,    vxWindow::OnProcessEnd)
     EVT_TIMER(kAnimationTimerId,            vxWindow::OnAnimationTimer)
+    EVT_IDLE(                               vxWindow::OnAnimationIdle)
     EVT_MENU(XRCID("IDS_NETZLISTE"),        vxWindow::OnStartSimulation)
     EVT_MENU(XRCID("IDS_READDATA"),         vxWindow::OnLoadResults)
     EVT_MENU(XRCID("IDS_SELTIME"),          vxWindow::OnSelectTime)

@@ -3,6 +3,7 @@
 // and it receives every model and view command that the frame passes on.
 #pragma once
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -196,7 +197,14 @@ public:
     // caller repaints. Nothing happens without an open result file.
     void SelectTimePoint(int n, bool rescale);
     void OnAnimate(wxCommandEvent& event);
+    // Loads and draws the next point; the one after it is scheduled by OnAnimationIdle.
     void OnAnimationTimer(wxTimerEvent& event);
+    // After a frame, once the event loop has nothing else to do (the window system's own
+    // drawing, a menu opened meanwhile among it, has run), starts the timer for the next point.
+    void OnAnimationIdle(wxIdleEvent& event);
+    // Whether an animation runs: its timer waits for the next point, or a frame waits for the
+    // event loop to go idle.
+    bool AnimationRuns() const;
     // Ends a running animation where it stands (a key or a left press in the canvas).
     void StopAnimation();
     // The document path with its extension replaced by extension; false (with a message) for
@@ -226,7 +234,14 @@ public:
     int hoverCell = -1;
     double hoverTemperature = -1.0;
     wxTimer hoverTimer;
+    // One shot per point of the animation.
     wxTimer animTimer;
+    // The animation's pace, 10000 ms over the point count, and when its next point is due on
+    // that pace.
+    int animInterval = 0;
+    std::chrono::steady_clock::time_point animDue;
+    // A frame was drawn and the next point waits for the event loop to go idle.
+    bool animFrameDrawn = false;
     int picked = -1;
     bool glInitialised = false;
     int glListBase = 0;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/filefn.h>
@@ -407,6 +408,49 @@ TEST_F(CanvasInput, APressDuringTheAnimationOnlyStopsIt)
     canvas->animTimer.Start(1000000);
     Mouse(wxEVT_RIGHT_DOWN, at);
     EXPECT_TRUE(canvas->animTimer.IsRunning());
+}
+
+// Between two frames the animation waits for the event loop to go idle, with its timer
+// stopped. A key, a left press, or in OpenGL mode a right press that comes then stops the
+// animation as well and does nothing else; the idle loop starts no further point. Motions
+// start no hover timer meanwhile.
+TEST_F(CanvasInput, AKeyOrAPressBetweenTwoFramesStopsTheAnimation)
+{
+    const wxPoint at = EmptyPoint();
+    LoadTimePoints(5, 3);
+    const TResults& results = canvas->model.results;
+    for (int gesture = 0; gesture < 3; ++gesture)
+    {
+        SCOPED_TRACE(gesture == 0 ? "key" : gesture == 1 ? "left press" : "right press");
+        const bool openGL = gesture == 2;
+        if (canvas->model.IsOpenGL() != openGL)
+            canvas->model.ToggleOpenGL();
+        Command(XRCID("IDS_ANIMATE"), false);
+        ASSERT_EQ(results.GetCurrentPoint(), 1);
+        wxTimerEvent tick(canvas->animTimer);
+        canvas->ProcessWindowEvent(tick);
+        ASSERT_EQ(results.GetCurrentPoint(), 2);
+        ASSERT_FALSE(canvas->animTimer.IsRunning());
+        ASSERT_TRUE(canvas->AnimationRuns());
+
+        canvas->hoverPoint = wxPoint(-100, -100);
+        Mouse(wxEVT_MOTION, at);
+        EXPECT_FALSE(canvas->hoverTimer.IsRunning());
+
+        if (gesture == 0)
+            EXPECT_FALSE(Key(WXK_UP)) << "a key that stopped the animation is used up";
+        else
+            Mouse(gesture == 1 ? wxEVT_LEFT_DOWN : wxEVT_RIGHT_DOWN, at);
+        EXPECT_FALSE(canvas->AnimationRuns());
+        EXPECT_FALSE(canvas->leftDrag);
+        EXPECT_FALSE(canvas->rightDrag);
+        EXPECT_FALSE(canvas->HasCapture());
+        wxTheApp->ProcessIdle();
+        EXPECT_FALSE(canvas->animTimer.IsRunning());
+        EXPECT_EQ(results.GetCurrentPoint(), 2);
+        if (gesture != 0)
+            Mouse(gesture == 1 ? wxEVT_LEFT_UP : wxEVT_RIGHT_UP, at);
+    }
 }
 
 TEST_F(CanvasInput, TwoDimensionalDragTurnsTheViewOnceAtTheRelease)

@@ -2,6 +2,7 @@
 // simulator started as a process of its own (the real ngspice, or small stand-in scripts), the
 // results read when it ends, the failure messages, time points and the animation.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <filesystem>
@@ -10,8 +11,11 @@
 #include <string>
 #include <vector>
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/menu.h>
 #include <wx/process.h>
 #include <wx/time.h>
@@ -152,6 +156,8 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
+std::string OneNodeRaw(int points);
+
 // Each test starts the program on a document of its own.
 struct SimulationFixture : AppFixture
 {
@@ -205,18 +211,36 @@ struct SimulationFixture : AppFixture
         canvas->settings.type.spice2Syntax = type.spice2Syntax;
     }
 
-    // Steps the animation by its timer's events until the timer stops; returns the steps.
+    // One event of the animation's timer, as if it had fired.
+    void AnimationTick()
+    {
+        wxTimerEvent tick(canvas->animTimer);
+        canvas->GetEventHandler()->ProcessEvent(tick);
+    }
+
+    // Steps the animation by its timer's events until it ends; returns the steps.
     int RunAnimation()
     {
         int steps = 0;
         const int limit = canvas->model.results.GetPointCount() + 5;
-        while (canvas->animTimer.IsRunning() && steps < limit)
+        while (canvas->AnimationRuns() && steps < limit)
         {
-            wxTimerEvent tick(canvas->animTimer);
-            canvas->GetEventHandler()->ProcessEvent(tick);
+            AnimationTick();
             ++steps;
         }
         return steps;
+    }
+
+    // Results of an ASCII raw file with one node and the given point count, the last point
+    // loaded, as in the open result file of the canvas.
+    void LoadOneNodePoints(int points)
+    {
+        const std::string path = folder + "/points.raw";
+        WriteFile(path, OneNodeRaw(points));
+        canvas->resultStream = std::make_unique<std::ifstream>(path, std::ios::binary);
+        canvas->model.results.ReadRawHeader(*canvas->resultStream);
+        ASSERT_EQ(canvas->model.results.GetPointCount(), points);
+        canvas->model.results.LoadRawPoint(*canvas->resultStream, 0, true);
     }
 
     // A warning that the user answers: No writes no netlist and starts nothing; Yes writes the
@@ -522,6 +546,7 @@ void CheckWholeRun(SimulationFixture& f, const std::string& document, const char
     EXPECT_EQ(results.GetCurrentPoint(), 1);
     // points - 1 steps forward, then the tick that finds the last point stops the timer.
     EXPECT_EQ(f.RunAnimation(), points);
+    EXPECT_FALSE(f.canvas->AnimationRuns());
     EXPECT_FALSE(f.canvas->animTimer.IsRunning());
     EXPECT_EQ(results.GetCurrentPoint(), points);
     EXPECT_EQ(results.GetValueCount(), f.canvas->model.NodeCount() + 1);
@@ -1986,15 +2011,11 @@ TEST_F(SimulationFixture, AnimationIntervalFollowsThePointCount)
     for (const Case c : {Case{1, 0}, Case{3, 3333}, Case{11, 909}, Case{20000, 1}})
     {
         SCOPED_TRACE(c.points);
-        const std::string path = folder + "/points.raw";
-        WriteFile(path, OneNodeRaw(c.points));
-        canvas->resultStream = std::make_unique<std::ifstream>(path, std::ios::binary);
-        canvas->model.results.ReadRawHeader(*canvas->resultStream);
-        ASSERT_EQ(canvas->model.results.GetPointCount(), c.points);
-        canvas->model.results.LoadRawPoint(*canvas->resultStream, 0, true);
+        ASSERT_NO_FATAL_FAILURE(LoadOneNodePoints(c.points));
 
         Command(XRCID("IDS_ANIMATE"), false);
         EXPECT_EQ(canvas->animTimer.IsRunning(), c.interval != 0);
+        EXPECT_EQ(canvas->AnimationRuns(), c.interval != 0);
         if (c.interval != 0)
         {
             EXPECT_EQ(canvas->animTimer.GetInterval(), c.interval);
@@ -2004,7 +2025,208 @@ TEST_F(SimulationFixture, AnimationIntervalFollowsThePointCount)
             EXPECT_EQ(canvas->model.results.GetCurrentPoint(), 1);
         canvas->StopAnimation();
         EXPECT_FALSE(canvas->animTimer.IsRunning());
+        EXPECT_FALSE(canvas->AnimationRuns());
     }
+}
+
+// Every point is drawn at its tick; the timer for the next one starts, as a single shot, only
+// once the event loop has nothing else to do. The points keep the pace from one to the next;
+// a point that is late already comes at once, and the pace starts afresh from it instead of
+// hurrying through the points after it.
+TEST_F(SimulationFixture, NextPointOfTheAnimationWaitsUntilTheEventLoopIsIdle)
+{
+    using std::chrono::milliseconds;
+    using std::chrono::steady_clock;
+    const std::string document = folder + "/pump.vxl";
+    WriteTwoElementDocument(document);
+    Start(document);
+    ASSERT_NO_FATAL_FAILURE(LoadOneNodePoints(3));
+    const TResults& results = canvas->model.results;
+    const milliseconds interval(3333);
+
+    Command(XRCID("IDS_ANIMATE"), false);
+    ASSERT_TRUE(canvas->animTimer.IsRunning());
+    EXPECT_TRUE(canvas->animTimer.IsOneShot());
+    EXPECT_EQ(canvas->animTimer.GetInterval(), 3333);
+    EXPECT_EQ(results.GetCurrentPoint(), 1);
+    const steady_clock::time_point second = canvas->animDue;
+
+    AnimationTick();
+    EXPECT_EQ(results.GetCurrentPoint(), 2);
+    EXPECT_FALSE(canvas->animTimer.IsRunning()) << "the next point before the loop was idle";
+    EXPECT_TRUE(canvas->AnimationRuns());
+    // An idle event loop starts the timer for the third point, one interval after the second.
+    wxTheApp->ProcessIdle();
+    ASSERT_TRUE(canvas->animTimer.IsRunning());
+    EXPECT_TRUE(canvas->animTimer.IsOneShot());
+    EXPECT_GE(canvas->animDue, second + interval);
+    EXPECT_LE(canvas->animTimer.GetInterval(), 2 * 3333);
+    // Idle again without a frame between: the timer keeps waiting as it was started.
+    const steady_clock::time_point third = canvas->animDue;
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(canvas->animDue, third);
+
+    // The third point came long after it was due.
+    canvas->animDue = steady_clock::now() - std::chrono::minutes(1);
+    AnimationTick();
+    EXPECT_EQ(results.GetCurrentPoint(), 3);
+    EXPECT_FALSE(canvas->animTimer.IsRunning());
+    const steady_clock::time_point before = steady_clock::now();
+    wxTheApp->ProcessIdle();
+    const steady_clock::time_point after = steady_clock::now();
+    ASSERT_TRUE(canvas->animTimer.IsRunning());
+    EXPECT_EQ(canvas->animTimer.GetInterval(), 0) << "a late point comes at once";
+    EXPECT_GE(canvas->animDue, before) << "the pace starts afresh from the late point";
+    EXPECT_LE(canvas->animDue, after);
+
+    // The tick that finds the last point ends the animation; idle starts nothing.
+    AnimationTick();
+    EXPECT_FALSE(canvas->AnimationRuns());
+    wxTheApp->ProcessIdle();
+    EXPECT_FALSE(canvas->animTimer.IsRunning());
+    EXPECT_EQ(results.GetCurrentPoint(), 3);
+
+    // Results dropped while a frame waits for the idle loop: the next tick ends the animation.
+    Command(XRCID("IDS_ANIMATE"), false);
+    AnimationTick();
+    EXPECT_EQ(results.GetCurrentPoint(), 2);
+    canvas->Invalidate(false);
+    wxTheApp->ProcessIdle();
+    EXPECT_TRUE(canvas->AnimationRuns());
+    AnimationTick();
+    EXPECT_FALSE(canvas->AnimationRuns());
+    EXPECT_EQ(results.GetValueCount(), 0);
+
+    // Stopped while a frame waits: idle starts nothing.
+    ASSERT_NO_FATAL_FAILURE(LoadOneNodePoints(3));
+    Command(XRCID("IDS_ANIMATE"), false);
+    AnimationTick();
+    canvas->StopAnimation();
+    EXPECT_FALSE(canvas->AnimationRuns());
+    wxTheApp->ProcessIdle();
+    EXPECT_FALSE(canvas->animTimer.IsRunning());
+    EXPECT_EQ(results.GetCurrentPoint(), 2);
+}
+
+// A menu of the menu bar opened as a click on its title opens it, and how often GTK has drawn
+// it since. The build has no GTK headers: the few calls are looked up in the running process,
+// which has GTK loaded. Closed again at the end of the scope.
+class OpenedMenu
+{
+public:
+    explicit OpenedMenu(wxMenu* menu) : m_menu(menu->m_menu), m_title(menu->m_owner)
+    {
+        Find(m_getParent, "gtk_widget_get_parent");
+        Find(m_mapped, "gtk_widget_get_mapped");
+        Find(m_selectItem, "gtk_menu_shell_select_item");
+        Find(m_deactivate, "gtk_menu_shell_deactivate");
+        Find(m_connect, "g_signal_connect_data");
+        Find(m_disconnect, "g_signal_handler_disconnect");
+        if (!m_getParent || !m_mapped || !m_selectItem || !m_deactivate || !m_connect ||
+            !m_disconnect || !m_menu || !m_title)
+            return;
+        m_bar = m_getParent(m_title);
+        m_handler = m_connect(m_menu, "draw", reinterpret_cast<void*>(&OpenedMenu::OnDraw), this,
+                              nullptr, 0);
+    }
+    ~OpenedMenu()
+    {
+        if (m_handler != 0)
+            m_disconnect(m_menu, m_handler);
+        if (m_bar)
+            m_deactivate(m_bar);
+    }
+    OpenedMenu(const OpenedMenu&) = delete;
+    OpenedMenu& operator=(const OpenedMenu&) = delete;
+
+    bool Usable() const { return m_bar != nullptr && m_handler != 0; }
+    // Opens the menu unless it is on the screen. GTK does not open it while another client
+    // holds the pointer (a test beside this one), so callers try again until it is shown.
+    bool Open()
+    {
+        if (m_mapped(m_menu))
+            return true;
+        m_deactivate(m_bar);
+        m_selectItem(m_bar, m_title);
+        return m_mapped(m_menu);
+    }
+    int Draws() const { return m_draws; }
+
+private:
+    template <typename F> static void Find(F& function, const char* name)
+    {
+        function = reinterpret_cast<F>(::dlsym(RTLD_DEFAULT, name));
+    }
+    static int OnDraw(void* /*widget*/, void* /*cairo*/, OpenedMenu* self)
+    {
+        ++self->m_draws;
+        return 0;
+    }
+
+    void* m_menu;
+    void* m_title;
+    void* m_bar = nullptr;
+    unsigned long m_handler = 0;
+    int m_draws = 0;
+    void* (*m_getParent)(void*) = nullptr;
+    int (*m_mapped)(void*) = nullptr;
+    void (*m_selectItem)(void*, void*) = nullptr;
+    void (*m_deactivate)(void*) = nullptr;
+    unsigned long (*m_connect)(void*, const char*, void*, void*, void*, int) = nullptr;
+    void (*m_disconnect)(void*, unsigned long) = nullptr;
+};
+
+// One pass of the program's event loop as its main loop makes it, without waiting; false when
+// nothing was due.
+bool Iterate()
+{
+    using Iteration = int (*)(void*, int);
+    static const auto iterate =
+        reinterpret_cast<Iteration>(::dlsym(RTLD_DEFAULT, "g_main_context_iteration"));
+    return iterate(nullptr, 0) != 0;
+}
+
+// With ten thousand points the animation's pace is a point per millisecond, faster than the
+// canvas is drawn. A menu opened meanwhile is drawn while the animation goes on, as it is
+// without an animation.
+TEST_F(SimulationFixture, MenuOpenedDuringTheAnimationIsDrawn)
+{
+    const std::string document = folder + "/pump.vxl";
+    WriteTwoElementDocument(document);
+    Start(document);
+    // Loading writes the netlist first; its node count gives results that fit the model.
+    Command(XRCID("IDS_READDATA"));
+    prompts.messages.clear();
+    const int points = 10000;
+    WriteFile(folder + "/pump.raw", AsciiRaw(canvas->model.NodeCount(), points));
+    Command(XRCID("IDS_READDATA"));
+    ASSERT_TRUE(prompts.messages.empty()) << prompts.messages[0].message;
+    ASSERT_EQ(canvas->model.results.GetPointCount(), points);
+    ASSERT_TRUE(canvas->IsShownOnScreen());
+
+    Command(XRCID("IDS_ANIMATE"), false);
+    ASSERT_TRUE(canvas->AnimationRuns());
+    {
+        OpenedMenu file(frame->GetMenuBar()->GetMenu(0));
+        ASSERT_TRUE(file.Usable());
+        // The event loop runs as the program's main loop runs it, until the menu is drawn or
+        // the animation has ended; the deadline only keeps a broken program from blocking the
+        // suite. A point per millisecond at most, the animation lasts ten seconds at least.
+        wxGUIEventLoop loop;
+        wxEventLoopActivator activate(&loop);
+        const wxLongLong start = wxGetLocalTimeMillis();
+        while (file.Draws() == 0 && canvas->AnimationRuns() &&
+               wxGetLocalTimeMillis() - start < 120 * 1000)
+        {
+            file.Open();
+            if (!Iterate())
+                wxMilliSleep(1);
+        }
+        EXPECT_GT(file.Draws(), 0) << "the menu was not drawn during the animation";
+        EXPECT_TRUE(canvas->AnimationRuns());
+        EXPECT_LT(canvas->model.results.GetCurrentPoint(), points);
+    }
+    canvas->StopAnimation();
 }
 
 TEST_F(SimulationFixture, TimeListCancelledChangesNothingAndBeyondTheCountLoadsTheLast)
