@@ -4,16 +4,19 @@
 # shellcheck disable=SC2154 # dir is checks.sh's scratch folder
 repo=$dir/repo
 
-# suite ARCHIVE SUITE ORIGIN LABEL [NGSPICE-VERSION]: a suite of a local repository with its own
-# Release file (Suite and Codename both SUITE) and a Packages file holding one package of the
-# suite's own and, given a version, ngspice.
+# suite ARCHIVE SUITE ORIGIN LABEL [NGSPICE-VERSION [PACKAGE...]]: a suite of a local repository
+# with its own Release file (Suite and Codename both SUITE) and a Packages file holding one package
+# of the suite's own, given a version ngspice, and each PACKAGE of version 1.
 suite() {
-    local archive=$1 name=$2 origin=$3 label=$4 version=${5:-}
+    local archive=$1 name=$2 origin=$3 label=$4 version=${5:-} package
+    shift $(($# < 5 ? $# : 5))
     local d=$repo/$archive/dists/$name
     mkdir -p "$d/main/binary-amd64"
     {
-        printf 'Package: %s-marker\nVersion: 1\nArchitecture: amd64\nMaintainer: Test <test@example.org>\n' "$archive"
-        printf 'Filename: pool/marker.deb\nSize: 1\nDescription: marker\n\n'
+        for package in "$archive-marker" "$@"; do
+            printf 'Package: %s\nVersion: 1\nArchitecture: amd64\nMaintainer: Test <test@example.org>\n' "$package"
+            printf 'Filename: pool/%s.deb\nSize: 1\nDescription: %s\n\n' "$package" "$package"
+        done
         if [ -n "$version" ]; then
             printf 'Package: ngspice\nVersion: %s\nArchitecture: amd64\nMaintainer: Test <test@example.org>\n' "$version"
             printf 'Filename: pool/ngspice.deb\nSize: 1\nDescription: simulator\n\n'
@@ -28,14 +31,22 @@ suite() {
     } > "$d/Release"
 }
 
-# os_release PRETTY-NAME VERSION-ID CODENAME: the sandbox's os-release as Debian writes it, which
-# etc/os-release links to; VERSION-ID empty for testing or unstable.
+# os_release PRETTY-NAME VERSION-ID CODENAME [ID]: the sandbox's os-release as Debian writes it (or,
+# ID given, that distribution), which etc/os-release links to; VERSION-ID empty for testing or
+# unstable.
 os_release() {
+    local id=${4:-debian}
     mkdir -p "$box/usr/lib"
     {
-        printf 'PRETTY_NAME="%s"\nNAME="Debian GNU/Linux"\n' "$1"
+        printf 'PRETTY_NAME="%s"\n' "$1"
+        if [ "$id" = debian ]; then
+            printf 'NAME="Debian GNU/Linux"\n'
+        else
+            printf 'NAME="%s"\n' "${1%% *}"
+        fi
         [ -z "$2" ] || printf 'VERSION_ID="%s"\nVERSION="%s (%s)"\n' "$2" "$2" "$3"
-        printf 'VERSION_CODENAME=%s\nID=debian\nHOME_URL="https://www.debian.org/"\n' "$3"
+        printf 'VERSION_CODENAME=%s\nID=%s\n' "$3" "$id"
+        [ "$id" != debian ] || printf 'HOME_URL="https://www.debian.org/"\n'
     } > "$box/usr/lib/os-release"
     ln -sfn ../usr/lib/os-release "$box/etc/os-release"
 }
@@ -65,3 +76,37 @@ EOT
 }
 
 in_box() { APT_CONFIG=$apt_config "$@"; }
+
+# read_only FOLDER: makes FOLDER one that root cannot write in either, immutable where the file
+# system lets it be, else a read-only bind mount of itself. full FOLDER: mounts on FOLDER a small
+# file system filled up to its last byte and its last file. Both are undone by undo_folders, and
+# when the test ends; both fail where they cannot be made (without root, or in a container without
+# the capabilities).
+folders_undo=()
+read_only() {
+    if chattr +i "$1" 2> /dev/null; then
+        folders_undo+=("chattr -i $(printf '%q' "$1")")
+    elif mount --bind "$1" "$1" 2> /dev/null; then
+        folders_undo+=("umount $(printf '%q' "$1")")
+        mount -o remount,ro,bind "$1" 2> /dev/null
+    else
+        return 1
+    fi
+}
+full() {
+    local i=0
+    mount -t tmpfs -o size=64k,nr_inodes=8 vexal-test "$1" 2> /dev/null || return 1
+    folders_undo+=("umount $(printf '%q' "$1")")
+    head -c 1M /dev/zero > "$1/fill" 2> /dev/null
+    while : 2> /dev/null > "$1/file$i"; do
+        i=$((i + 1))
+    done
+}
+undo_folders() {
+    local undo
+    for undo in "${folders_undo[@]}"; do
+        eval "$undo" 2> /dev/null
+    done
+    folders_undo=()
+}
+trap 'undo_folders; rm -rf "$dir"' EXIT

@@ -333,8 +333,8 @@ for earlier in link folder disabled; do
     run_case "An earlier $earlier at the target" fail '' 'vexal-bookworm-backports\.sources is there already'
 done
 
-# apt's folder for source parts missing, or one that root cannot write in either: it is made
-# immutable where the file system lets it be. The step stops before it writes and says so.
+# apt's folder for source parts missing, or one that root cannot write in either (read_only). The
+# step stops before it writes and says so.
 sandbox
 printf 'deb [trusted=yes] file:%s/docker bookworm main\ndeb [trusted=yes] file:%s/debian bookworm main\n' \
     "$repo" "$repo" > "$etc_apt/sources.list"
@@ -343,16 +343,14 @@ run_case "No folder for source parts" fail '' "folder for source parts, .*/sourc
 apt's sources are as they were
 !mktemp"
 vendor_and_debian
-immutable=$parts
-trap 'chattr -i "$immutable" 2> /dev/null; rm -rf "$dir"' EXIT
-if chattr +i "$parts" 2> /dev/null; then
+if read_only "$parts"; then
     run_case "A folder for source parts that cannot be written in" fail '' "mktemp: .*sources\.list\.d
 folder for source parts, .*/sources\.list\.d/, cannot be written in
 apt's sources are as they were
 !Adding"
-    chattr -i "$parts"
+    undo_folders
 else
-    echo "note: the file system of $dir cannot make a folder immutable; that case is left out"
+    echo "note: no read-only folder can be made here; that case is left out"
 fi
 
 # A temporary folder that cannot be used: the step stops before it writes and names the folder.
