@@ -36,9 +36,13 @@ fi
 # apt finds in it the same address for the suite bookworm-backports. The machine's own files are
 # never edited. The new file stays only when apt then updates without an error and offers ngspice
 # 46 or later from the backports; otherwise, and when the step is interrupted, it is removed again,
-# so apt works as before and a second run starts clean. Where apt is in use by another program, the
-# archive cannot be reached or the machine is not Debian 12, the step leaves apt as it was and says
-# which.
+# so apt works as before and a second run starts clean. Where apt is in use by another program,
+# cannot make its temporary files, cannot reach the archive, or the machine is not Debian 12, the
+# step leaves apt as it was and says which.
+#
+# The main path finds out whether it can finish before it installs anything: the step's first
+# update, the release and the sources apt could not reach serve it too, apt must be able to install
+# the missing packages (a dry run), and ngspice must be offered, before the first install.
 
 # The entries apt reads binary packages from, one line each as apt knows them after an update:
 # origin, codename, repository URI, suite as the entry names it, and "file:number" of the entry
@@ -65,6 +69,21 @@ sources_without_lists() {
             --format '$(REPO_URI) $(RELEASE)' 2> /dev/null | LC_ALL=C sort -u) \
         <(apt-get indextargets 'Identifier: Packages' --format '$(REPO_URI) $(RELEASE)' \
             2> /dev/null | LC_ALL=C sort -u)
+}
+
+# The sources that the update whose messages are TEXT could not fetch from, one a line (address and
+# suite as apt writes them): those whose lists apt lacks, and those whose lists it keeps from an
+# earlier update while a warning or error of this one names their address (apt names what it could
+# not fetch by its address, in whatever language it speaks).
+# shellcheck disable=SC2016 # $(...) are the fields of apt's format
+sources_unreached() {
+    {
+        sources_without_lists
+        apt-get indextargets --no-release-info 'Identifier: Packages' \
+            --format $'$(REPO_URI)\t$(RELEASE)' 2> /dev/null |
+            MESSAGES=$(apt_warnings "$1") awk -F'\t' '
+                index(ENVIRON["MESSAGES"], $1 "dists/" $2 "/") { print $1 " " $2 }'
+    } | LC_ALL=C sort -u
 }
 
 # Prints the source entry on line or stanza NUMBER of FILE as it stands, only its suite changed to
@@ -122,24 +141,20 @@ backports_entry() {
 # entries for the suite bookworm-backports only, one of them on the repository URI. apt writes URIs
 # in a form of its own (file:/srv/debian/ for file:///srv/debian, %20 decoded, a mirror list's
 # address with a slash added), so only apt can say whether two entries name the same archive. The
-# copy is written to the folder scratch, which holds an empty folder parts; the folder is removed.
+# copy and apt's answer are written to FOLDER, which holds an empty folder parts.
 names_backports_on() {
-    local text=$1 extension=$2 uri=$3
+    local text=$1 extension=$2 uri=$3 folder=$4
     # Called as a condition, where a failing command does not end the script.
-    printf '%s\n' "$text" > "$scratch/copy.$extension" || return 1
+    printf '%s\n' "$text" > "$folder/copy.$extension" || return 1
     apt-get indextargets --no-release-info 'Identifier: Packages' \
-        -o Dir::Etc::sourcelist="$scratch/copy.$extension" \
-        -o Dir::Etc::sourceparts="$scratch/parts" \
-        --format $'$(REPO_URI)\t$(RELEASE)' 2> /dev/null > "$scratch/entries" || true
-    local status=0
+        -o Dir::Etc::sourcelist="$folder/copy.$extension" \
+        -o Dir::Etc::sourceparts="$folder/parts" \
+        --format $'$(REPO_URI)\t$(RELEASE)' 2> /dev/null > "$folder/entries" || true
     URI=$uri awk -F'\t' '
         $2 != "bookworm-backports" { other = 1 }
         $1 == ENVIRON["URI"] && $2 == "bookworm-backports" { found = 1 }
         END { exit !(found && !other) }
-    ' "$scratch/entries" || status=1
-    rm -rf -- "$scratch"
-    scratch=
-    return $status
+    ' "$folder/entries"
 }
 
 # Which ngspice apt takes when bookworm-backports is preferred, as the install below does, and which
@@ -194,15 +209,14 @@ ngspice_46_among() {
 
 # The release the machine runs, from its os-release file below apt's root folder (Dir: "/", unless
 # apt is pointed at another tree, whose release then counts): sets os_id, os_version_id and os_name
-# (PRETTY_NAME, or else ID and VERSION_ID), all empty where there is no such file. The file is read,
-# never run: a value is the text after NAME=, its enclosing quotes and backslashes taken off and
-# control characters dropped.
+# (PRETTY_NAME, or else ID and VERSION_ID). etc/os-release is read where it is there, else
+# usr/lib/os-release. The file is read, never run: a value is the text after NAME= on the last line
+# that assigns NAME, as where the shell reads the file, its enclosing quotes and backslashes taken
+# off and control characters dropped. Where neither file is there, the release is os-release(5)'s
+# default, ID "linux", which is not Debian 12, and os_name says that no file was found.
 os_release() {
     local root file pretty
     eval "$(apt-config shell root Dir/d)"
-    os_id=
-    os_version_id=
-    os_name=
     for file in "${root}etc/os-release" "${root}usr/lib/os-release"; do
         [ -f "$file" ] || continue
         os_id=$(os_release_value "$file" ID)
@@ -211,7 +225,12 @@ os_release() {
         os_name=${pretty:-${os_id:-linux}${os_version_id:+ $os_version_id}}
         return
     done
+    os_id=linux
+    os_version_id=
+    os_name="Linux, its release unknown (no ${root}etc/os-release or ${root}usr/lib/os-release)"
 }
+
+on_debian_12() { [ "$os_id" = debian ] && [ "$os_version_id" = 12 ]; }
 
 os_release_value() { # FILE NAME
     sed -n "s/^$2=//p" "$1" | tail -n 1 |
@@ -235,6 +254,34 @@ apt_lock_named() {
                 return 0
                 ;;
         esac
+    done
+    return 1
+}
+
+# The temporary folder in which apt's messages TEXT say, in a warning or an error, that a file could
+# not be made or written, where they say so: apt makes its files for the signature check and for
+# reading Release files there, in TMPDIR where that names a folder, else in /tmp, and its message
+# names the file, in whatever language apt speaks. Only a file directly in the folder counts, not a
+# path below it, such as a source's address.
+apt_temp_named() {
+    local folder
+    for folder in ${TMPDIR:+"$TMPDIR"} /tmp; do
+        [ -n "${folder%/}" ] || continue
+        # shellcheck disable=SC2016 # the awk program's own $0
+        if printf '%s\n' "$1" | FOLDER=${folder%/}/ awk '
+            /^[WE]: / {
+                line = $0
+                while ((i = index(line, ENVIRON["FOLDER"])) > 0) {
+                    before = i == 1 ? " " : substr(line, i - 1, 1)
+                    line = substr(line, i + length(ENVIRON["FOLDER"]))
+                    if (before ~ /[[:space:]\047"(]/ &&
+                        line ~ /^\/*[^\/[:space:]\047"]+([[:space:]\047"),:;]|$)/) found = 1
+                }
+            }
+            END { exit !found }'; then
+            printf '%s\n' "$folder"
+            return 0
+        fi
     done
     return 1
 }
@@ -297,12 +344,38 @@ step_interrupted() {
     remove_step_files
 }
 
-offer_ngspice_from_backports() {
-    local parts lists preferences preference_parts output warnings notes entries entry unreached
-    local file target stanza extension lock os_id os_version_id os_name candidate offered
+# What the set-up leaves where it stops before it has changed apt's sources; in the main path it
+# has installed nothing either.
+left_as_it_was() {
+    if [ "$mode" = backports ]; then
+        echo "apt's sources are as they were."
+    else
+        echo "The set-up has installed nothing; apt's sources are as they were."
+    fi
+}
+
+# Stops the set-up with the lines CAUSE up to an argument --, then what it leaves as it was, then
+# the lines ADVICE: stop_as_it_was CAUSE... -- ADVICE...
+stop_as_it_was() {
+    {
+        while [ $# -gt 0 ] && [ "$1" != -- ]; do
+            printf '%s\n' "$1"
+            shift
+        done
+        left_as_it_was
+        [ $# -eq 0 ] || shift
+        [ $# -eq 0 ] || printf '%s\n' "$@"
+    } >&2
+    exit 1
+}
+
+# The start of the apt step, which changes nothing: apt updates its lists, and its warnings are
+# shown, each once; the sources it could not reach are named, and the release is read (os_release).
+# first_update, warnings and unreached keep the update's messages, its warnings and those sources.
+apt_step_begin() {
+    local parts lists lock folder
     export DEBIAN_FRONTEND=noninteractive
-    eval "$(apt-config shell parts Dir::Etc::sourceparts/d lists Dir::State::lists/d \
-        preferences Dir::Etc::preferences/f preference_parts Dir::Etc::preferencesparts/d)"
+    eval "$(apt-config shell parts Dir::Etc::sourceparts/d lists Dir::State::lists/d)"
     if [ "$(id -u)" -ne 0 ] && ! { [ -w "$parts" ] && [ -w "$lists" ]; }; then
         {
             echo "The step adds a source to $parts and updates apt's lists in $lists,"
@@ -315,47 +388,98 @@ offer_ngspice_from_backports() {
     trap 'exit 130' INT
     trap 'exit 143' TERM
     # apt knows each repository's origin and codename from its Release file: update first.
-    if ! output=$(apt-get update -qq 2>&1); then
-        printf '%s\n' "$output" >&2
-        if lock=$(apt_lock_named "$output"); then
-            say_apt_in_use "$lock" "apt's sources are as they were."
-        else
-            {
-                echo "apt-get update fails before the set-up has changed anything (apt's message above)."
-                echo "Repair the sources it names, then run the set-up again."
-            } >&2
+    if ! first_update=$(apt-get update -qq 2>&1); then
+        printf '%s\n' "$first_update" >&2
+        if lock=$(apt_lock_named "$first_update"); then
+            say_apt_in_use "$lock" "$(left_as_it_was)"
+            exit 1
         fi
-        exit 1
+        if folder=$(apt_temp_named "$first_update"); then
+            stop_as_it_was "apt cannot make a file in the temporary folder $folder" \
+                "(apt's message above): it is read-only or full, or apt may not write in it." \
+                -- \
+                "Let TMPDIR name a folder that can be written in and has room, then run the" \
+                "set-up again."
+        fi
+        stop_as_it_was \
+            "apt-get update fails before the set-up has changed anything (apt's message above)." \
+            -- "Repair the sources it names, then run the set-up again."
     fi
 
-    # An address that does not answer only warns, and apt goes on without its lists. The warnings
-    # are shown, each once.
-    warnings=$(apt_warnings "$output")
+    # An address that does not answer only warns, and apt goes on without its lists, or with those
+    # of an earlier update. The warnings are shown, each once, and the sources named.
+    warnings=$(apt_warnings "$first_update")
     [ -z "$warnings" ] || printf '%s\n' "$warnings" >&2
-    notes=
-
-    # Elsewhere than on Debian 12 a source for bookworm-backports would mix two releases: the step
-    # stops unless apt offers ngspice 46 or later already.
-    os_release
-    if [ -n "$os_name" ] && ! { [ "$os_id" = debian ] && [ "$os_version_id" = 12 ]; }; then
-        candidate=$(LC_ALL=C apt-cache policy ngspice |
-            awk '$1 == "Candidate:" && $2 != "(none)" { print $2 }')
-        if ngspice_46_among "$candidate"; then
-            echo "apt offers ngspice $candidate on $os_name; the set-up adds no source."
-            ngspice_release=
-            remove_step_files
-            trap - EXIT HUP INT TERM
-            return
-        fi
+    unreached=$(sources_unreached "$first_update")
+    if [ -n "$unreached" ]; then
         {
-            echo "The set-up is for Debian 12 (bookworm); this machine runs $os_name."
-            echo "apt offers ngspice ${candidate:-none} here, not 46 or later, and a source for"
-            echo "bookworm-backports would mix two releases; apt's sources are as they were."
-            echo "Install ngspice 46 or later for this release by other means, then run the set-up"
-            echo "again."
+            echo "apt could not reach these sources (apt-get update's warnings above):"
+            printf '%s\n' "$unreached" | sed 's/^/    /'
         } >&2
-        exit 1
     fi
+    os_release
+}
+
+# The apt step has ended without stopping: what it added stays.
+apt_step_end() {
+    backports_file=
+    remove_step_files
+    trap - EXIT HUP INT TERM
+}
+
+# Elsewhere than on Debian 12 a source for bookworm-backports would mix two releases: the set-up
+# stops unless apt offers ngspice 46 or later already, which is then installed without a release
+# (ngspice_release empty).
+ngspice_on_this_release() {
+    local candidate
+    on_debian_12 && return
+    candidate=$(LC_ALL=C apt-cache policy ngspice |
+        awk '$1 == "Candidate:" && $2 != "(none)" { print $2 }')
+    if ngspice_46_among "$candidate"; then
+        echo "apt offers ngspice $candidate on $os_name; the set-up adds no source."
+        ngspice_release=
+        return
+    fi
+    stop_as_it_was "The set-up is for Debian 12 (bookworm); this machine runs $os_name." \
+        "apt offers ngspice ${candidate:-none} here, not 46 or later, and a source for" \
+        "bookworm-backports would mix two releases." -- \
+        "Install ngspice 46 or later for this release by other means, then run the set-up" \
+        "again."
+}
+
+# Whether apt can install the packages PACKAGE...: a dry run, which changes nothing and takes no
+# lock. Where it cannot, the set-up shows apt's message and stops, saying why where it can tell:
+# sources apt could not reach, or a release other than Debian 12.
+packages_installable() {
+    local output
+    output=$(apt-get install -s -qq --no-install-recommends "$@" 2>&1 > /dev/null) && return
+    printf '%s\n' "$output" >&2
+    if [ -n "$unreached" ]; then
+        stop_as_it_was "apt cannot install what is missing (apt's message above):" "    $*" \
+            "apt knows packages only from the sources it reaches, and it could not reach those" \
+            "named above." -- \
+            "Run the set-up again once the network lets apt-get update reach them."
+    fi
+    if ! on_debian_12; then
+        stop_as_it_was "The set-up is for Debian 12 (bookworm); this machine runs $os_name," \
+            "where apt cannot install what is missing (apt's message above):" "    $*" -- \
+            "Install these for this release by other means, then run the set-up again."
+    fi
+    stop_as_it_was "apt cannot install what is missing (apt's message above):" "    $*" -- \
+        "Let apt's sources name Debian's own archive of bookworm, or repair what apt names," \
+        "then run the set-up again."
+}
+
+# On Debian 12, after apt_step_begin: makes apt offer ngspice 46 or later from Debian's
+# bookworm-backports, or stops with apt as it was.
+offer_ngspice_from_backports() {
+    local parts preferences preference_parts output notes entries entry unreached_now
+    local file target stanza extension lock candidate offered
+    eval "$(apt-config shell parts Dir::Etc::sourceparts/d \
+        preferences Dir::Etc::preferences/f preference_parts Dir::Etc::preferencesparts/d)"
+    # The messages of the last update: the first one's, until the step updates again.
+    output=$first_update
+    notes=
 
     entries=$(apt_entries)
     if ! printf '%s\n' "$entries" | awk -F'\t' '
@@ -363,17 +487,11 @@ offer_ngspice_from_backports() {
             END { exit !found }'; then
         entry=$(printf '%s\n' "$entries" | awk -F'\t' '
             $1 == "Debian" && $2 == "bookworm" && !chosen { print $3 "\t" $5; chosen = 1 }')
-        unreached=
-        [ -n "$entry" ] || unreached=$(sources_without_lists)
-        if [ -n "$unreached" ]; then
-            {
-                echo "apt could not reach these sources (apt-get update's warnings above), so it"
-                echo "knows no Release file of Debian's own archive of bookworm yet:"
-                printf '%s\n' "$unreached" | sed 's/^/    /'
-                echo "apt's sources are as they were. Run the set-up again once apt-get update reaches"
-                echo "the archive."
-            } >&2
-            exit 1
+        if [ -z "$entry" ] && [ -n "$unreached" ]; then
+            stop_as_it_was \
+                "apt knows no Release file of Debian's own archive of bookworm yet: it may be" \
+                "among the sources apt could not reach (named above)." -- \
+                "Run the set-up again once apt-get update reaches the archive."
         fi
         if [ -z "$entry" ]; then
             {
@@ -398,17 +516,14 @@ offer_ngspice_from_backports() {
             *) extension=list ;;
         esac
         if ! scratch=$(mktemp -d) || ! mkdir "$scratch/parts"; then
-            {
-                echo "The set-up cannot make a folder in the temporary folder ${TMPDIR:-/tmp}"
-                echo "(mktemp's message above), where apt is to read the copy of the source entry."
-                echo "apt's sources are as they were. Let TMPDIR name a folder that can be written in,"
-                echo "then run the set-up again."
-            } >&2
-            exit 1
+            stop_as_it_was \
+                "The set-up cannot make a folder in the temporary folder ${TMPDIR:-/tmp}" \
+                "(mktemp's message above), where apt is to read the copy of the source entry." -- \
+                "Let TMPDIR name a folder that can be written in, then run the set-up again."
         fi
         # The copy must name the archive apt named; otherwise it was not read as apt reads it.
         if ! stanza=$(backports_entry "$file" "${entry##*:}") ||
-            ! names_backports_on "$stanza" "$extension" "${entry%%$'\t'*}"; then
+            ! names_backports_on "$stanza" "$extension" "${entry%%$'\t'*}" "$scratch"; then
             {
                 echo "The source entry ${entry#*$'\t'} of Debian's bookworm could not be read to"
                 echo "copy it for bookworm-backports. Add a source for the suite bookworm-backports"
@@ -417,6 +532,8 @@ offer_ngspice_from_backports() {
             } >&2
             exit 1
         fi
+        rm -rf -- "$scratch"
+        scratch=
         target="${parts}vexal-bookworm-backports.$extension"
         # Whatever stands there, a link too, even one to nothing, is left as it is.
         if [ -e "$target" ] || [ -L "$target" ]; then
@@ -431,29 +548,22 @@ offer_ngspice_from_backports() {
         fi
 
         if [ ! -d "$parts" ]; then
-            {
-                echo "apt's folder for source parts, $parts, is missing."
-                echo "apt's sources are as they were. Make the folder, then run the set-up again."
-            } >&2
-            exit 1
+            stop_as_it_was "apt's folder for source parts, $parts, is missing." -- \
+                "Make the folder, then run the set-up again."
         fi
         # Readable by every user whatever root's umask is. The file is written under a name apt
         # skips and then linked to the target, which fails where anything has come to stand there
         # meanwhile: nothing is ever written through a link.
         if ! backports_temp=$(mktemp "${parts}.vexal-bookworm-backports.XXXXXX"); then
-            {
-                echo "apt's folder for source parts, $parts, cannot be written in"
-                echo "(mktemp's message above); apt's sources are as they were. Make the folder"
-                echo "writable, then run the set-up again."
-            } >&2
-            exit 1
+            stop_as_it_was "apt's folder for source parts, $parts, cannot be written in" \
+                "(mktemp's message above)." -- \
+                "Make the folder writable, then run the set-up again."
         fi
         echo "Adding bookworm-backports to apt's sources: $target"
         chmod 644 "$backports_temp"
         printf '%s\n' "$stanza" > "$backports_temp"
         if ! ln -- "$backports_temp" "$target"; then
-            echo "$target could not be written; apt's sources are as they were." >&2
-            exit 1
+            stop_as_it_was "$target could not be written." --
         fi
         backports_file=$target
         rm -f -- "$backports_temp"
@@ -470,11 +580,11 @@ offer_ngspice_from_backports() {
             {
                 echo "apt-get update fails with the source the set-up added (apt's message above):"
                 printf '%s\n' "$stanza" | sed 's/^/    /'
-                echo "The file is removed again; apt's sources are as they were. Add a source"
-                echo "for Debian's suite bookworm-backports that apt can use, then run the set-up"
-                echo "again."
+                echo "The file is removed again."
             } >&2
-            exit 1
+            stop_as_it_was -- \
+                "Add a source for Debian's suite bookworm-backports that apt can use, then run" \
+                "the set-up again."
         fi
         # The warnings that the added source brings, each once.
         notes=$(apt_warnings "$output" | grep -vxF -f <(printf '%s\n' "$warnings") || true)
@@ -482,6 +592,8 @@ offer_ngspice_from_backports() {
 
     ngspice_policy
     if ! ngspice_46_among "$offered" "$candidate"; then
+        # Named before the added source is removed, while apt still reads it.
+        unreached_now=$(sources_unreached "$output")
         {
             if [ -n "$notes" ]; then
                 echo "apt-get update warned with the source the set-up added:"
@@ -503,24 +615,25 @@ offer_ngspice_from_backports() {
             remove_step_files
             apt-get update -qq >/dev/null 2>&1 || true
         fi
-        {
-            if ngspice_46_among "$offered"; then
-                echo "Let the pin allow ngspice 46 or later from bookworm-backports, then run the"
-                echo "set-up again."
-            elif [ -n "$notes$warnings" ]; then
-                echo "Repair the source apt warns of, or add a source for Debian's suite"
-                echo "bookworm-backports that offers ngspice 46 or later, then run the set-up again."
-            else
-                echo "Add a source for Debian's suite bookworm-backports that offers it, then run the"
-                echo "set-up again."
-            fi
-        } >&2
-        exit 1
+        if ngspice_46_among "$offered"; then
+            stop_as_it_was -- \
+                "Let the pin allow ngspice 46 or later from bookworm-backports, then run the" \
+                "set-up again."
+        elif [ -n "$unreached_now" ]; then
+            stop_as_it_was \
+                "Sources apt could not reach, which may offer it (apt's warnings above):" \
+                "$(printf '%s\n' "$unreached_now" | sed 's/^/    /')" -- \
+                "Run the set-up again once the network lets apt-get update reach them."
+        elif [ -n "$notes$warnings" ]; then
+            stop_as_it_was -- \
+                "Repair the source apt warns of, or add a source for Debian's suite" \
+                "bookworm-backports that offers ngspice 46 or later, then run the set-up again."
+        else
+            stop_as_it_was -- \
+                "Add a source for Debian's suite bookworm-backports that offers it, then run the" \
+                "set-up again."
+        fi
     fi
-    # apt has taken the file: it stays.
-    backports_file=
-    remove_step_files
-    trap - EXIT HUP INT TERM
 }
 
 # The sanitizers' options for the test run's second pass, as NAME=VALUE words in sanitizer_env. The
@@ -554,7 +667,10 @@ sanitizer_environment() {
 
 case "$mode" in
     backports)
-        offer_ngspice_from_backports
+        apt_step_begin
+        ngspice_on_this_release
+        [ -z "$ngspice_release" ] || offer_ngspice_from_backports
+        apt_step_end
         exit 0
         ;;
     sanitized)
@@ -601,16 +717,27 @@ if [ "$(id -u)" -ne 0 ] && { [ ${#missing[@]} -gt 0 ] || [ $need_ngspice = yes ]
     exit 1
 fi
 
+# Before it installs anything, the set-up finds out whether it can finish: apt updates its lists
+# once, and the release, the sources apt could not reach, whether apt can install the missing
+# packages and whether it offers ngspice 46 or later (on Debian 12 from the backports, for which
+# a source may be added) are known before the first install. Where it cannot finish, it stops with
+# nothing installed and apt's sources as they were, and says why.
+if [ ${#missing[@]} -gt 0 ] || [ $need_ngspice = yes ]; then
+    echo "Updating apt's lists"
+    apt_step_begin
+    [ $need_ngspice = no ] || ngspice_on_this_release
+    [ ${#missing[@]} -eq 0 ] || packages_installable "${missing[@]}"
+    [ $need_ngspice = no ] || [ -z "$ngspice_release" ] || offer_ngspice_from_backports
+    apt_step_end
+fi
+
 if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt_get update -qq
     apt_get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 if [ $need_ngspice = yes ]; then
     echo "Installing ngspice 46 or later"
-    offer_ngspice_from_backports
     apt_get install -y -qq --no-install-recommends ${ngspice_release:+-t "$ngspice_release"} ngspice
 fi
 

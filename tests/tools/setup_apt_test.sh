@@ -234,7 +234,9 @@ sandbox
 printf 'deb [trusted=yes] file:%s/old bookworm main\n' "$repo" "$repo" > "$etc_apt/sources.list"
 run_case "Backports with an older ngspice, the archive named twice" fail '' "^W: .*configured multiple times
 no ngspice 46 or later
-!warned with the source the set-up added"
+!warned with the source the set-up added
+!could not reach
+^Repair the source apt warns of, or add a source"
 
 # Debian's backports of the next release offer ngspice 47, those of bookworm none: ngspice must come
 # from bookworm-backports, and the added file is removed again.
@@ -354,10 +356,27 @@ else
 fi
 
 # A temporary folder that cannot be used: the step stops before it writes and names the folder.
+# Where TMPDIR names no folder, apt takes /tmp and the step's own folder cannot be made. Where it
+# names one that is read-only or full (no room for one more file), apt's update fails, as apt cannot
+# make the file it reads a Release file through, and apt's message names the file in the folder.
 vendor_and_debian
 case_tmpdir=$box/no-such-folder run_case "TMPDIR names no folder" fail '' "temporary folder .*/no-such-folder
 apt's sources are as they were
 !could not be read"
+for state in read-only full; do
+    vendor_and_debian
+    mkdir "$box/tmp"
+    if ${state/-/_} "$box/tmp"; then
+        case_tmpdir=$box/tmp run_case "TMPDIR $state" fail '' "^E: .*/tmp/clearsigned\.message
+temporary folder .*/box\.[^/]*/tmp$
+apt's sources are as they were
+!Repair the sources
+!Adding"
+        undo_folders
+    else
+        echo "note: no $state folder can be made here; the $state TMPDIR is left out"
+    fi
+done
 
 # A second address of the archive that does not answer: apt-get update only warns, for the
 # backports too, and the archive's own backports hold no ngspice. The warnings are shown.
@@ -403,7 +422,9 @@ run_case "Debian testing, its own ngspice 46" kept '' "offers ngspice 46\+ds-2 o
 
 # The archive's address answered once and does not now: apt has lists of bookworm from then, none
 # of its backports. The step adds the file, apt only warns, and apt's answer to the step's query of
-# bookworm-backports, a release it does not know, is shown once.
+# bookworm-backports, a release it does not know, is shown once. The step names the sources apt
+# could not reach, the archive's bookworm at the first update, its backports too at the second, and
+# does not blame the sources.
 sandbox
 printf 'Types: deb\nURIs: http://127.0.0.1:9/debian\nSuites: bookworm\nComponents: main\nTrusted: yes\n' \
     > "$parts/debian.sources"
@@ -416,7 +437,13 @@ case_lists=$box/earlier run_case "The archive's address refuses connections, lis
     "warned with the source the set-up added
 W: .*127\.0\.0\.1:9.*bookworm-backports
 E: .*bookworm-backports.* not available
-no ngspice 46 or later"
+no ngspice 46 or later
+^apt could not reach these sources \(apt-get update's warnings above\):$
+^Sources apt could not reach, which may offer it \(apt's warnings above\):$
+^    http://127\.0\.0\.1:9/debian/ bookworm$
+^    http://127\.0\.0\.1:9/debian/ bookworm-backports$
+Run the set-up again once the network lets apt-get update reach them
+!Repair the source"
 
 # A pin keeps the backports' ngspice from being installed: forbidden, ranked below bookworm's, or
 # another version pinned. The step says so and shows apt's policy for ngspice.

@@ -3,8 +3,10 @@
 # list of what is missing, and cmake, xvfb-run and the built program only note their calls. apt
 # runs in sandboxes (APT_CONFIG), except that a stand-in notes each install instead of installing.
 # Checked: the test run's two passes of the suite, the second one alone with the sanitizers' options
-# and on the sanitized build; the release ngspice is installed from; how long apt waits for dpkg's
-# lock; and that a lock held by another program stops the set-up with a message that says so.
+# and on the sanitized build; the release ngspice is installed from; that the set-up finds out
+# whether it can finish before it installs anything (another release, sources apt cannot reach, a
+# temporary folder apt cannot write in, the release read from os-release); how long apt waits for
+# dpkg's lock; and that a lock held by another program stops the set-up with a message that says so.
 #   setup_main_test.sh PATH-OF-setup.sh
 set -uo pipefail
 # shellcheck source=checks.sh source-path=SCRIPTDIR
@@ -39,24 +41,28 @@ for tool in cmake vexal xvfb-run; do
     } > "$dir/bin/$tool"
 done
 mv "$dir/bin/vexal" "$dir/build/bin/vexal"
-# apt-get: an install is noted with its arguments and, where STANDIN_INSTALL_ERROR is set, fails
-# with that message as apt-get does; everything else is apt-get's.
+# apt-get: an update is noted and runs; an install is noted with its arguments and, where
+# STANDIN_INSTALL_ERROR is set, fails with that message as apt-get does; a dry run (-s) and
+# everything else is apt-get's.
 cat > "$dir/bin/apt-get" <<EOT
 #!/bin/sh
 case " \$* " in
+    *" -s "*) ;;
     *" install "*)
         echo "apt-get \$*" >> "$log"
         [ -z "\${STANDIN_INSTALL_ERROR:-}" ] || { printf '%s\n' "\$STANDIN_INSTALL_ERROR" >&2; exit 100; }
         exit 0
         ;;
+    *" update "*) echo "apt-get \$*" >> "$log" ;;
 esac
 exec $(command -v apt-get) "\$@"
 EOT
 chmod +x "$dir/bin"/* "$dir/build/bin/vexal"
 
 # main NAME MODE: runs the set-up's MODE in the checkout, in the apt sandbox, with the stand-ins and
-# without the sanitizers' variables of the environment; sets status and output, and calls to what
-# the stand-ins noted.
+# without the sanitizers' variables of the environment, TMPDIR set to tmpdir where that is set;
+# sets status and output, and calls to what the stand-ins noted. Every update must come before the
+# first install: the set-up knows what apt offers before it installs anything.
 main() {
     local name=$1 mode=$2
     rm -f "$log"
@@ -64,11 +70,15 @@ main() {
     (cd "$dir" && env -u ASAN_OPTIONS -u LSAN_OPTIONS -u UBSAN_OPTIONS -u NO_AT_BRIDGE \
         APT_CONFIG="$apt_config" PATH="$dir/bin:$PATH" VEXAL_BUILD_DIR="$dir/build" \
         STANDIN_MISSING="${missing:-}" STANDIN_NGSPICE="${ngspice:-46+ds-1~bpo12+1}" \
-        bash "$tree/tools/setup.sh" "$mode") > "$dir/output" 2>&1 || status=$?
+        ${tmpdir:+TMPDIR="$tmpdir"} bash "$tree/tools/setup.sh" "$mode") > "$dir/output" 2>&1 ||
+        status=$?
     output=$(cat "$dir/output")
     calls=$(cat "$log" 2> /dev/null)
     [ $status -eq "${want_status:-0}" ] ||
         fail "$name: status $status:"$'\n'"$output"$'\n'"calls:"$'\n'"$calls"
+    awk '/^apt-get .*install / { installed = 1 } /^apt-get .*update/ && installed { late = 1 }
+        END { exit late }' <<< "$calls" ||
+        fail "$name: apt updates after an install:"$'\n'"$calls"
 }
 
 sandbox
@@ -97,14 +107,23 @@ if [ "$(id -u)" -ne 0 ]; then
     exit
 fi
 
+# The repositories: Debian's archive with its backports and the next releases, and Ubuntu's jammy,
+# which offers no libwxgtk3.2-dev. Each holds the build packages that the cases name missing.
+suite debian bookworm Debian Debian 39.3+ds-1 cmake libwxgtk3.2-dev xauth
+suite debian bookworm-backports "Debian Backports" "Debian Backports" 46+ds-1~bpo12+1
+suite debian trixie Debian Debian 44.2+ds-1 cmake libwxgtk3.2-dev xauth
+suite debian sid Debian Debian 46+ds-2 cmake libwxgtk3.2-dev xauth
+suite ubuntu jammy Ubuntu Ubuntu 36+ds-1 cmake xauth
+install_call() { grep '^apt-get .*install' <<< "$calls"; }
+sources() { # SUITE [ARCHIVE]: the sandbox's one source
+    printf 'deb [trusted=yes] file:%s/%s %s main\n' "$repo" "${2:-debian}" "$1" > "$etc_apt/sources.list"
+}
+
 # ngspice 39 installed: the apt step makes apt offer the backports' ngspice, which is installed
 # from bookworm-backports. apt waits for dpkg's lock two minutes where its configuration sets no
 # time, and as long as it sets otherwise.
-suite debian bookworm Debian Debian 39.3+ds-1
-suite debian bookworm-backports "Debian Backports" "Debian Backports" 46+ds-1~bpo12+1
-suite debian sid Debian Debian 46+ds-2
-install_call() { grep '^apt-get .*install' <<< "$calls"; }
-printf 'deb [trusted=yes] file:%s/debian bookworm main\n' "$repo" > "$etc_apt/sources.list"
+sandbox
+sources bookworm
 ngspice=39.3+ds-1 main "ngspice from the backports" run
 got=$(install_call)
 [ "$got" = "apt-get -o DPkg::Lock::Timeout=120 install -y -qq --no-install-recommends -t bookworm-backports ngspice" ] ||
@@ -113,7 +132,7 @@ got=$(install_call)
     fail "ngspice from the backports: the program was not started:"$'\n'"$calls"
 
 sandbox
-printf 'deb [trusted=yes] file:%s/debian bookworm main\n' "$repo" > "$etc_apt/sources.list"
+sources bookworm
 echo 'DPkg::Lock::Timeout "0";' >> "$apt_config"
 ngspice=39.3+ds-1 main "apt's configuration sets the lock's time" run
 got=$(install_call)
@@ -125,25 +144,191 @@ got=$(install_call)
 sandbox
 os_release "Debian GNU/Linux trixie/sid" '' trixie
 echo 'DPkg::Lock::Timeout "0";' >> "$apt_config"
-printf 'deb [trusted=yes] file:%s/debian sid main\n' "$repo" > "$etc_apt/sources.list"
+sources sid
 ngspice=39.3+ds-1 main "Debian testing" run
 got=$(install_call)
 [ "$got" = "apt-get install -y -qq --no-install-recommends ngspice" ] ||
     fail "Debian testing: installed by: ${got:-nothing}"$'\n'"$output"
 
-# Another program holds dpkg's lock past the wait, as an automatic upgrade does: the set-up shows
-# apt's message, says that apt is in use, and stops before it builds.
+# release_case NAME INSTALLS MESSAGE: the set-up's run in the sandbox as it stands, with missing
+# (STANDIN_MISSING: build packages, and ngspice where it is not installed) and tmpdir as set.
+# INSTALLS: the installs it must make, in this order, one a line, each as "install ARGUMENT..."
+# (apt's wait for dpkg's lock left out), after which it builds and starts the program; none: it
+# must stop, having installed and built nothing. MESSAGE: patterns, one a line, that its output
+# must each match, or, written !PATTERN, must not match.
+release_case() {
+    local name=$1 installs=$2 message=$3 pattern got
+    if [ "$installs" = none ]; then
+        want_status=1 main "$name" run
+        [ -z "$(install_call)" ] || fail "$name: installed:"$'\n'"$(install_call)"$'\n'"$output"
+        ! grep -q '^cmake' <<< "$calls" || fail "$name: the set-up went on to build"
+    else
+        main "$name" run
+        got=$(install_call | sed 's/^apt-get \(-o DPkg::Lock::Timeout=120 \)\{0,1\}//')
+        [ "$got" = "$installs" ] ||
+            fail "$name: installed"$'\n'"${got:-nothing}"$'\n'"expected"$'\n'"$installs"$'\n'"$output"
+        [ "$(tail -n 1 <<< "$calls")" = "vexal " ] ||
+            fail "$name: the program was not started:"$'\n'"$calls"
+    fi
+    while IFS= read -r pattern; do
+        if [ "${pattern:0:1}" = '!' ]; then
+            ! grep -Eq -- "${pattern:1}" <<< "$output" ||
+                fail "$name: the output says /${pattern:1}/:"$'\n'"$output"
+        elif [ -n "$pattern" ] && ! grep -Eq -- "$pattern" <<< "$output"; then
+            fail "$name: the output does not say /$pattern/:"$'\n'"$output"
+        fi
+    done <<< "$message"
+}
+plain='install -y -qq --no-install-recommends'
+
+# Debian 12 with build packages missing and ngspice 39: the build packages are installed, then
+# ngspice from the backports, which the set-up has made apt offer before either install.
 sandbox
-printf 'deb [trusted=yes] file:%s/debian bookworm main\n' "$repo" > "$etc_apt/sources.list"
-STANDIN_INSTALL_ERROR="E: Could not get lock $box/var/lib/dpkg/lock-frontend. It is held by process 4242 (unattended-upgr)
-E: Unable to acquire the dpkg frontend lock ($box/var/lib/dpkg/lock-frontend), is another process using it?" \
-    missing=xauth want_status=100 main "dpkg's lock held" run
-for pattern in "^E: Could not get lock .*unattended-upgr" \
-    "^apt is in use by another program: the lock $box/var/lib/dpkg/lock-frontend is held" \
-    "Run the set-up again when that program is done"; do
-    grep -Eq -- "$pattern" <<< "$output" ||
-        fail "dpkg's lock held: the output does not say /$pattern/:"$'\n'"$output"
+sources bookworm
+missing="cmake xauth" ngspice=39.3+ds-1 release_case "Debian 12, build packages and ngspice missing" \
+    "$plain cmake xauth
+$plain -t bookworm-backports ngspice" "^Adding bookworm-backports"
+
+# A newer Debian whose apt offers ngspice 46: what is missing is installed, ngspice without -t, and
+# no source is added.
+sandbox
+os_release "Debian GNU/Linux trixie/sid" '' trixie
+sources sid
+missing="cmake xauth ngspice" release_case "Debian testing, build packages and ngspice missing" \
+    "$plain cmake xauth
+$plain ngspice" "offers ngspice 46\+ds-2 on Debian GNU/Linux trixie/sid
+!Adding"
+
+# Another release whose apt offers no ngspice 46: the set-up names it and stops before it installs
+# anything, whether ngspice is missing or not. Ubuntu 22.04's apt offers no libwxgtk3.2-dev either,
+# and Debian 13's offers every build package.
+sandbox
+os_release "Ubuntu 22.04.4 LTS" 22.04 jammy ubuntu
+sources jammy ubuntu
+missing="libwxgtk3.2-dev xauth ngspice" release_case "Ubuntu 22.04, build packages and ngspice missing" \
+    none "for Debian 12 \(bookworm\); this machine runs Ubuntu 22\.04\.4 LTS\.
+apt offers ngspice 36\+ds-1 here, not 46
+^The set-up has installed nothing; apt's sources are as they were\.$"
+missing="libwxgtk3.2-dev xauth" release_case "Ubuntu 22.04, build packages missing, ngspice 46 there" \
+    none "^E: Unable to locate package libwxgtk3\.2-dev
+for Debian 12 \(bookworm\); this machine runs Ubuntu 22\.04\.4 LTS,
+^    libwxgtk3\.2-dev xauth$
+^The set-up has installed nothing; apt's sources are as they were\.$"
+sandbox
+os_release "Debian GNU/Linux 13 (trixie)" 13 trixie
+sources trixie
+missing="cmake xauth ngspice" release_case "Debian 13, build packages and ngspice missing" none \
+    "for Debian 12 \(bookworm\); this machine runs Debian GNU/Linux 13 \(trixie\)\.
+apt offers ngspice 44\.2\+ds-1 here, not 46
+!Adding"
+
+# The release is read from etc/os-release where that is there, else from usr/lib/os-release; a key
+# given twice counts as the shell counts it, the last one; without either file the release is
+# unknown. Another release is named and nothing installed; Debian 12 named last is the control.
+for case_name in "os-release in usr/lib alone" "etc/os-release before usr/lib's" \
+    "os-release naming Debian 12, then 13" "os-release naming Debian 13, then 12" "No os-release"; do
+    sandbox
+    sources bookworm
+    installs=none
+    case $case_name in
+        *alone)
+            os_release "Ubuntu 22.04.4 LTS" 22.04 jammy ubuntu
+            rm "$box/etc/os-release"
+            message="this machine runs Ubuntu 22\.04\.4 LTS\."
+            ;;
+        etc/*)
+            rm "$box/etc/os-release"
+            printf 'PRETTY_NAME="Ubuntu 22.04.4 LTS"\nVERSION_ID="22.04"\nID=ubuntu\n' > "$box/etc/os-release"
+            message="this machine runs Ubuntu 22\.04\.4 LTS\."
+            ;;
+        *"12, then 13")
+            printf 'PRETTY_NAME="Debian GNU/Linux 13 (trixie)"\nVERSION_ID="13"\n' >> "$box/usr/lib/os-release"
+            message="this machine runs Debian GNU/Linux 13 \(trixie\)\."
+            ;;
+        *"13, then 12")
+            os_release "Debian GNU/Linux 13 (trixie)" 13 trixie
+            printf 'PRETTY_NAME="Debian GNU/Linux 12 (bookworm)"\nVERSION_ID=12\n' >> "$box/usr/lib/os-release"
+            installs="$plain cmake
+$plain -t bookworm-backports ngspice"
+            message="!this machine runs"
+            ;;
+        No*)
+            rm "$box/etc/os-release" "$box/usr/lib/os-release"
+            message="this machine runs Linux, its release unknown \(no .*/etc/os-release or .*/usr/lib/os-release\)\.
+apt offers ngspice 39\.3\+ds-1 here, not 46"
+            ;;
+    esac
+    missing="cmake ngspice" release_case "$case_name" "$installs" "$message"
 done
-! grep -q '^cmake' <<< "$calls" || fail "dpkg's lock held: the set-up went on to build"
+
+# A fresh machine offline: apt has no lists, and its one source's address refuses connections. The
+# set-up names the source and stops before it installs anything.
+sandbox
+printf 'Types: deb\nURIs: http://127.0.0.1:9/debian\nSuites: bookworm bookworm-backports\nComponents: main\nTrusted: yes\n' \
+    > "$parts/debian.sources"
+missing="cmake xauth ngspice" release_case "Offline, no lists, build packages and ngspice missing" none \
+    "^W: .*127\.0\.0\.1:9
+^apt could not reach these sources \(apt-get update's warnings above\):$
+^    http://127\.0\.0\.1:9/debian/ bookworm$
+^    http://127\.0\.0\.1:9/debian/ bookworm-backports$
+^E: Unable to locate package cmake
+could not reach those$
+^The set-up has installed nothing; apt's sources are as they were\.$
+^Run the set-up again once the network lets apt-get update reach them\.$
+!Repair"
+
+# The same address answered once: apt has its lists of bookworm from then, none of its backports.
+# Only ngspice is missing; the set-up names both sources, not a source to repair, and installs
+# nothing.
+sandbox
+printf 'Types: deb\nURIs: http://127.0.0.1:9/debian\nSuites: bookworm\nComponents: main\nTrusted: yes\n' \
+    > "$parts/debian.sources"
+cp "$repo/debian/dists/bookworm/Release" "$box/var/lib/apt/lists/127.0.0.1:9_debian_dists_bookworm_Release"
+cp "$repo/debian/dists/bookworm/main/binary-amd64/Packages" \
+    "$box/var/lib/apt/lists/127.0.0.1:9_debian_dists_bookworm_main_binary-amd64_Packages"
+missing=ngspice release_case "Offline, lists from before, ngspice missing" none \
+    "^    http://127\.0\.0\.1:9/debian/ bookworm$
+^Sources apt could not reach, which may offer it
+^    http://127\.0\.0\.1:9/debian/ bookworm-backports$
+^Run the set-up again once the network lets apt-get update reach them\.$
+!Repair the source"
+
+# A temporary folder apt cannot write in: its update fails, and the set-up names the folder and
+# stops before it installs anything.
+sandbox
+sources bookworm
+mkdir "$box/tmp"
+if read_only "$box/tmp"; then
+    tmpdir=$box/tmp missing="cmake xauth" release_case "TMPDIR read-only" none \
+        "^E: .*/tmp/clearsigned\.message
+^apt cannot make a file in the temporary folder .*/box\.[^/]*/tmp$
+^The set-up has installed nothing; apt's sources are as they were\.$
+!Repair the sources"
+    undo_folders
+else
+    echo "note: no read-only folder can be made here; the read-only TMPDIR is left out"
+fi
+
+# Another program holds dpkg's lock past the wait, as an automatic upgrade does, or the lock of
+# apt's downloaded packages: the set-up shows apt's message, says that apt is in use, and stops
+# before it builds.
+for lock in var/lib/dpkg/lock-frontend var/cache/apt/archives/lock; do
+    sandbox
+    sources bookworm
+    case $lock in
+        */dpkg/*) error="E: Could not get lock $box/$lock. It is held by process 4242 (unattended-upgr)
+E: Unable to acquire the dpkg frontend lock ($box/$lock), is another process using it?" ;;
+        *) error="E: Could not get lock $box/$lock. It is held by process 4242 (apt-get)
+E: Unable to lock directory $box/${lock%lock}" ;;
+    esac
+    STANDIN_INSTALL_ERROR=$error missing=xauth want_status=100 main "$lock held" run
+    for pattern in "^E: Could not get lock .*4242" \
+        "^apt is in use by another program: the lock $box/$lock is held" \
+        "Run the set-up again when that program is done"; do
+        grep -Eq -- "$pattern" <<< "$output" ||
+            fail "$lock held: the output does not say /$pattern/:"$'\n'"$output"
+    done
+    ! grep -q '^cmake' <<< "$calls" || fail "$lock held: the set-up went on to build"
+done
 
 finish_checks
