@@ -52,6 +52,21 @@ void UseUserMessagesLocale()
     std::setlocale(LC_MESSAGES, "");
 }
 
+// The document named on the command line, by its full path. The shell passes a name relative to
+// the folder the program was started in; opened by that name, the document would be remembered
+// by it, and the recent-file entry, the title and the files of a simulation run would name another
+// file, or none, once the program runs in another folder. So a relative name is made absolute
+// against the working directory and its "." and ".." are resolved, as the file selector names
+// a file; an absolute name is taken as it is.
+wxString DocumentPath(const wxString& argument)
+{
+    wxFileName path(argument);
+    if (argument.empty() || path.IsAbsolute())
+        return argument;
+    path.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+    return path.GetFullPath();
+}
+
 } // namespace
 
 bool HelpBook::Initialize(const wxString& file)
@@ -152,7 +167,7 @@ bool Vexal::OnInit()
     if (argc < 2)
         frame->NewFile();
     else
-        frame->OpenFile(argv[argc - 1]);
+        frame->OpenFile(DocumentPath(argv[argc - 1]));
     return true;
 }
 

@@ -859,6 +859,69 @@ TEST_F(FrameFixture, CloseWritesSettingsReadAtNextStart)
     EXPECT_NE(frame->GetMenuBar()->FindItem(wxID_FILE1), nullptr);
 }
 
+// A document named on the command line relative to the folder the program starts in is opened,
+// titled and remembered by its full path, so that its recent-file entry opens it again when the
+// program is started later from another folder.
+TEST_F(FrameFixture, RelativeNameFromTheCommandLineIsRememberedByItsFullPath)
+{
+    struct Case
+    {
+        const char* argument;
+        const char* startedIn; // the working folder, inside the documents' folder
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"plate.vxl",            "docs"},
+        {"./plate.vxl",          "docs"},
+        {"../docs/plate.vxl",    "other"},
+        {"docs/sub/../plate.vxl", "."},
+    };
+    // clang-format on
+    // The working folder as the system names it, links resolved, as the program sees it.
+    const std::string root = std::filesystem::canonical(folder).string();
+    documents.Folder("docs/sub");
+    documents.Folder("other");
+    documents.Folder("elsewhere");
+    TModel model;
+    TLayer* element = model.AddElement();
+    element->name = "Plate";
+    element->dimensions.Set(10.0, 10.0, 1.0);
+    {
+        std::ofstream out(documents.File("docs/plate.vxl"), std::ios::binary);
+        model.Write(out);
+    }
+    const wxString full = wxString::FromUTF8(root + "/docs/plate.vxl");
+    const std::filesystem::path previous = std::filesystem::current_path();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.argument);
+        prompts.messages.clear();
+        std::filesystem::current_path(root + "/" + c.startedIn);
+        OpenThrough(kCommandLine, c.argument);
+        EXPECT_TRUE(prompts.messages.empty());
+        EXPECT_EQ(canvas->model.GetElementCount(), 1);
+        EXPECT_EQ(DocName(), full);
+        EXPECT_EQ(frame->GetTitle(), "Vexal - " + full);
+        ASSERT_EQ(frame->history.GetCount(), 1u);
+        EXPECT_EQ(frame->history.GetHistoryFile(0), full);
+        EXPECT_TRUE(started->CloseFrame());
+
+        // Started again from another folder, the program opens the entry.
+        std::filesystem::current_path(root + "/elsewhere");
+        EndApp();
+        started =
+            std::make_unique<StartedApp>(std::vector<wxString>{wxString::FromUTF8(Program())});
+        frame = started->frame();
+        ASSERT_NE(frame, nullptr);
+        canvas = frame->canvas;
+        Command(wxID_FILE1);
+        EXPECT_TRUE(prompts.messages.empty());
+        EXPECT_EQ(canvas->model.GetElementCount(), 1);
+        EXPECT_EQ(DocName(), full);
+    }
+    std::filesystem::current_path(previous);
+}
+
 TEST_F(FrameFixture, RefusedCloseStillWritesSettings)
 {
     StartApp();

@@ -242,12 +242,15 @@ TEST(Startup, OtherSpellingsAreDocuments)
         StartedApp started(
             {wxString::FromUTF8(ProgramIn(MakeProgramDir(program, false))), c.argument});
         ASSERT_NE(started.frame(), nullptr);
+        // A relative name is the document's name in the working folder.
+        const wxString path =
+            c.argument[0] == '/' ? wxString(c.argument) : wxGetCwd() + "/" + c.argument;
         ASSERT_EQ(prompts.messages.size(), 1u);
         EXPECT_EQ(prompts.messages[0].message, "Couldn't open file !");
-        EXPECT_EQ(prompts.messages[0].caption, c.argument);
+        EXPECT_EQ(prompts.messages[0].caption, path);
         // Nothing is at the path: it names the new, empty document, in the title too.
-        EXPECT_EQ(started.frame()->GetTitle(), wxString("Vexal - ") + c.argument);
-        EXPECT_EQ(started.app().docName, c.argument);
+        EXPECT_EQ(started.frame()->GetTitle(), "Vexal - " + path);
+        EXPECT_EQ(started.app().docName, path);
         EXPECT_EQ(started.frame()->canvas->model.GetElementCount(), 0);
         EXPECT_FALSE(started.frame()->canvas->modified);
     }
