@@ -126,19 +126,48 @@ void ProjectAt(const TModel& m, const TVector3& p, double s, double ox, double o
 }
 
 // The fit's measure of the model on one axis of the device (u, or v when vertical): the corners
-// projected at scale 10 with the origin at (0, 0), each cut to whole units, and the span between
-// the lowest and the highest times 1.1, cut to whole units again. Where the corners reach beyond
-// about 2^990 units on that axis, the measure is taken at scale 10 / 2^shift instead, so that no
-// projection, span or product overflows, and it counts units of 2^shift; whole units of that size
-// change the measure of so large a model by less than a part in 2^900. Below that, shift is 0 and
-// the measure is the one at scale 10 itself.
+// projected at scale 10 / 2^shift with the origin at (0, 0), each cut to whole units, and the span
+// between the lowest and the highest times 1.1, cut to whole units again. It counts units of
+// 2^shift device units at scale 10: units of 2^shift for a huge model, fractions of a unit for a
+// small one.
 struct Extent
 {
-    double units;
+    double span;  // the highest whole unit less the lowest
+    double exact; // the highest projection less the lowest, before the cut
+    double units; // the span times 1.1, cut to whole units
     int shift;
 };
 
-Extent MeasureExtent(const TModel& m, const TVector3 (&corners)[8], bool vertical)
+Extent MeasureAt(const TModel& m, const TVector3 (&corners)[8], bool vertical, int shift)
+{
+    const double scale = std::ldexp(10.0, -shift);
+    double u, v;
+    double lowest = 0.0, highest = 0.0, low = 0.0, high = 0.0;
+    for (int i = 0; i < 8; ++i)
+    {
+        ProjectAt(m, corners[i], scale, 0.0, 0.0, u, v);
+        const double p = vertical ? v : u;
+        const double whole = std::trunc(p);
+        if (i == 0 || whole < lowest)
+            lowest = whole;
+        if (i == 0 || whole > highest)
+            highest = whole;
+        if (i == 0 || p < low)
+            low = p;
+        if (i == 0 || p > high)
+            high = p;
+    }
+    return Extent{highest - lowest, high - low, std::trunc((highest - lowest) * 1.1), shift};
+}
+
+// The finest scale 10 / 2^shift the fit measures at: 10 * 2^960, so that the scale it sets, the
+// room on the device over a measure of a unit or more at that scale, stays a finite number.
+const int kFinestShift = -960;
+
+// The smallest shift at which no projection of the corners onto that axis, nor a span or product
+// formed from them, overflows: the corners stay below 2^1000 units at scale 10 / 2^shift. It is
+// above 0 where they reach beyond about 2^990 units at scale 10.
+int LeastShift(const TModel& m, const TVector3 (&corners)[8], bool vertical)
 {
     double u, v;
     // At scale 1/16 no projection overflows: it is at most twice the largest coordinate, over 16.
@@ -149,20 +178,25 @@ Extent MeasureExtent(const TModel& m, const TVector3 (&corners)[8], bool vertica
         most = std::fmax(most, std::fabs(vertical ? v : u));
     }
     // At scale 10 the projections lie below 2^(ilogb(most) + 9); at 10 / 2^shift below 2^1000.
-    const int shift = most > 0.0 ? std::max(0, std::ilogb(most) + 9 - 1000) : 0;
-    const double scale = std::ldexp(10.0, -shift);
+    return most > 0.0 ? std::max(kFinestShift, std::ilogb(most) + 9 - 1000) : kFinestShift;
+}
 
-    double lowest = 0.0, highest = 0.0;
-    for (int i = 0; i < 8; ++i)
-    {
-        ProjectAt(m, corners[i], scale, 0.0, 0.0, u, v);
-        const double whole = std::trunc(vertical ? v : u);
-        if (i == 0 || whole < lowest)
-            lowest = whole;
-        if (i == 0 || whole > highest)
-            highest = whole;
-    }
-    return Extent{std::trunc((highest - lowest) * 1.1), shift};
+// The span, in whole units on the wider of the two device axes, that a model needs for its
+// measure to be taken at scale 10. The cut of the two ends to whole units and of the span times
+// 1.1 loses up to about 3 units of the measure; over 100 units and more that is 3 % at most, so
+// the picture stays inside its 5 % margin.
+const double kEnoughUnits = 100.0;
+
+// The number of halvings of the unit after which a span of `exact` units reaches kEnoughUnits;
+// 0 for a span that already does and for one of 0.
+int Refinement(double exact)
+{
+    if (!(exact > 0.0) || exact >= kEnoughUnits)
+        return 0;
+    int k = std::ilogb(kEnoughUnits) - std::ilogb(exact);
+    if (std::ldexp(exact, k) < kEnoughUnits)
+        ++k;
+    return k;
 }
 
 // The room on a device axis over the extent measured there: how many device units a unit of
@@ -244,9 +278,26 @@ void TModel::Fit2D(int x0, int y0, int x1, int y1)
             for (int iz = 0; iz < 2; ++iz)
                 corners[n++] = TVector3(ix ? hi[0] : lo[0], iy ? hi[1] : lo[1], iz ? hi[2] : lo[2]);
 
-    // The extent at scale 10, in whole device units, sets the scale on the tighter axis.
-    const double rU = Ratio(w, MeasureExtent(*this, corners, false));
-    const double rV = Ratio(h, MeasureExtent(*this, corners, true));
+    // The extent at scale 10, in whole device units, sets the scale on the tighter axis. A huge
+    // model is measured at scale 10 / 2^k, so that its projections stay finite numbers. A small
+    // one, whose picture spans fewer than kEnoughUnits whole units at scale 10 on both axes, is
+    // measured at scale 10 * 2^k, where it spans that many: at scale 10 the cut to whole units
+    // would take up to a unit off a span of a few units, or all of it.
+    const int leastU = LeastShift(*this, corners, false);
+    const int leastV = LeastShift(*this, corners, true);
+    Extent eU = MeasureAt(*this, corners, false, std::max(0, leastU));
+    Extent eV = MeasureAt(*this, corners, true, std::max(0, leastV));
+    if (std::fmax(std::ldexp(eU.span, eU.shift), std::ldexp(eV.span, eV.shift)) < kEnoughUnits)
+    {
+        const int k =
+            Refinement(std::fmax(std::ldexp(eU.exact, eU.shift), std::ldexp(eV.exact, eV.shift)));
+        if (std::max(-k, leastU) != eU.shift)
+            eU = MeasureAt(*this, corners, false, std::max(-k, leastU));
+        if (std::max(-k, leastV) != eV.shift)
+            eV = MeasureAt(*this, corners, true, std::max(-k, leastV));
+    }
+    const double rU = Ratio(w, eU);
+    const double rV = Ratio(h, eV);
     scale2D = rU > rV ? 10.0 * rV : 10.0 * rU;
 
     // Place the scaled projection 5 % inside the rectangle's top-left corner.

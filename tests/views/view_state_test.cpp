@@ -284,6 +284,14 @@ const FitCase kFitCases[] = {
     {"FrontAwayFromTheOrigin", 2, {-3, 0, 1}, {10, 0, 5}, true, 0, 0, 400, 300, 10.0 * (400.0 / 110), 129, -21},
     // Magnified: 11 x 11 at scale 10; the minimum corner projects to 100 x 272.73 = 27272.73.
     {"MagnifiedAwayFromTheOrigin", 2, {100, 0, 100}, {1, 0, 1}, true, 0, 0, 400, 300, 10.0 * (300.0 / 11), -27252, -27257},
+    // Small: u and v 0..1.9 at scale 10 span 1.9 units, too few to measure in whole units, so
+    // the model is measured at scale 10 * 2^6: 0..121.6, cut to 121, times 1.1 gives 133.
+    {"FrontSmallModel", 2, {0, 0, 0}, {0.19, 0, 0.19}, true, 50, 40, 450, 340, 10.0 * 64 * (300.0 / 133), 70, 55},
+    // Small and flat seen edge-on: v spans 0 units at any scale and takes ratio 1.
+    {"SmallFlatEdgeOnNeverAbove10", 2, {0, 0, 0}, {0.19, 0.19, 0}, true, 0, 0, 400, 300, 10.0, 20, 15},
+    // Below a double's normal range: measured at the finest scale, 10 * 2^960, where it still
+    // spans no whole unit, it keeps a finite scale.
+    {"SubnormalModel", 1, {0, 0, 0}, {1e-310, 1e-310, 1e-310}, true, 0, 0, 400, 300, 10.0, 20, 15},
     // A bound that is not a finite number: fitted as a model without visible elements.
     {"PositionNotANumber", 2, {kNaN, 3, 5}, {1, 1, 1}, true, 10, 20, 210, 120, 10.0, 20, 25},
     {"InfiniteDimension", 1, {0, 3, 5}, {kInf, 1, 1}, true, 10, 20, 210, 120, 10.0, 20, 25},
@@ -391,4 +399,64 @@ TEST(Fit2D, AHugeModelFitsLikeASmallOne)
             EXPECT_TRUE(uMax - uMin >= 400 / 1.1 - 3 || vMax - vMin >= 300 / 1.1 - 3)
                 << uMax - uMin << " x " << vMax - vMin;
         }
+}
+
+// A model of a few micrometres to a few millimetres (chip-level parts) is fitted by its true
+// extent as well: it lies inside the rectangle with the 5 % margin and fills 1 / 1.1 of it on the
+// tighter side, instead of being measured a unit short at scale 10 and drawn past the rectangle,
+// or measured as 0 and drawn as a dot. So is one that straddles the origin and one far from it.
+TEST(Fit2D, ASmallModelFitsLikeALargeOne)
+{
+    const double sizes[] = {0.005, 0.01, 0.19, 0.5, 1, 2};
+    struct Place
+    {
+        const char* name;
+        TVector3 low; // in units of the model's size
+        TVector3 offset;
+    };
+    const Place places[] = {
+        {"AtTheOrigin", {0, 0, 0}, {0, 0, 0}},
+        {"AcrossTheOrigin", {-0.37, -0.61, -0.23}, {0, 0, 0}},
+        {"FarFromTheOrigin", {0, 0, 0}, {1000, 200, -300}},
+    };
+    for (double size : sizes)
+        for (const Place& place : places)
+            for (int type = 1; type <= 5; ++type)
+            {
+                SCOPED_TRACE(testing::Message()
+                             << size << " mm " << place.name << ", view type " << type);
+                const TVector3 lo(place.offset.x + place.low.x * size,
+                                  place.offset.y + place.low.y * size,
+                                  place.offset.z + place.low.z * size);
+                TModel m;
+                m.SetViewType(type);
+                if (type == 5)
+                    m.Rotate(-15, -30);
+                AddBox(m, "Die", lo, TVector3(size, size, size));
+                m.Fit2D(50, 40, 450, 340);
+                double l[3], h[3];
+                m.GetBoundingBox(l[0], h[0], l[1], h[1], l[2], h[2]);
+                int uMin = INT_MAX, uMax = INT_MIN, vMin = INT_MAX, vMax = INT_MIN;
+                for (int i = 0; i < 8; ++i)
+                {
+                    const wxPoint p = m.Project(
+                        TVector3(i & 4 ? h[0] : l[0], i & 2 ? h[1] : l[1], i & 1 ? h[2] : l[2]));
+                    uMin = std::min(uMin, p.x);
+                    uMax = std::max(uMax, p.x);
+                    vMin = std::min(vMin, p.y);
+                    vMax = std::max(vMax, p.y);
+                }
+                // The picture starts 5 % inside the top-left corner, less the unit a truncation
+                // of a negative sum can take, and ends inside the rectangle.
+                EXPECT_GE(uMin, 50 + 20 - 1);
+                EXPECT_LE(uMin, 50 + 20 + 1);
+                EXPECT_GE(vMin, 40 + 15 - 1);
+                EXPECT_LE(vMin, 40 + 15 + 1);
+                EXPECT_LE(uMax, 450);
+                EXPECT_LE(vMax, 340);
+                // On the tighter side it fills 1 / 1.1 of the rectangle, within the 3 % that whole
+                // units of the measure may lose.
+                const double fill = std::max((uMax - uMin) / 400.0, (vMax - vMin) / 300.0);
+                EXPECT_NEAR(1 / 1.1, fill, 0.03 / 1.1) << uMax - uMin << " x " << vMax - vMin;
+            }
 }
