@@ -5,8 +5,10 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,11 +18,14 @@
 #include <sys/stat.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
+#include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/process.h>
 #include <wx/time.h>
 #include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
+
+#include <GL/gl.h>
 
 #include "app_test_support.h"
 #include "main_frame.h"
@@ -2227,6 +2232,154 @@ TEST_F(SimulationFixture, MenuOpenedDuringTheAnimationIsDrawn)
         EXPECT_LT(canvas->model.results.GetCurrentPoint(), points);
     }
     canvas->StopAnimation();
+}
+
+// The frames the window system gets from the canvas: while an object of this class lives, every
+// buffer swap of the process first reads the frame it is about to show from the back buffer (the
+// canvas's context is current at each of its swaps), with the time point then loaded.
+class ShownFrames
+{
+public:
+    struct Shown
+    {
+        int point;
+        wxImage image;
+    };
+
+    explicit ShownFrames(const vxWindow* canvas) : m_canvas(canvas) { s_active = this; }
+    ~ShownFrames() { s_active = nullptr; }
+    ShownFrames(const ShownFrames&) = delete;
+    ShownFrames& operator=(const ShownFrames&) = delete;
+
+    const std::vector<Shown>& Frames() const { return m_frames; }
+    static void Swapping()
+    {
+        if (s_active != nullptr)
+            s_active->Record();
+    }
+
+private:
+    // As the canvas reads its frame back, and with the state of the reading restored.
+    void Record()
+    {
+        const wxSize size = m_canvas->GetGLSize();
+        GLint doubleBuffered = GL_FALSE;
+        GLint readBuffer = GL_BACK;
+        glGetIntegerv(GL_DOUBLEBUFFER, &doubleBuffered);
+        glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+        glReadBuffer(doubleBuffered ? GL_BACK : GL_FRONT);
+        std::vector<unsigned char> rows(static_cast<size_t>(size.x) * size.y * 3);
+        glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+        glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+        glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+        glReadPixels(0, 0, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+        glPopClientAttrib();
+        glReadBuffer(static_cast<GLenum>(readBuffer));
+        // GL rows run bottom to top, the image's top to bottom.
+        wxImage image(size.x, size.y, false);
+        const size_t rowBytes = static_cast<size_t>(size.x) * 3;
+        for (int y = 0; y < size.y; ++y)
+            std::memcpy(image.GetData() + rowBytes * y, rows.data() + rowBytes * (size.y - 1 - y),
+                        rowBytes);
+        m_frames.push_back({m_canvas->model.results.GetCurrentPoint(), image});
+    }
+
+    const vxWindow* m_canvas;
+    std::vector<Shown> m_frames;
+    static ShownFrames* s_active;
+};
+
+ShownFrames* ShownFrames::s_active = nullptr;
+
+} // namespace
+
+// The library's buffer swap, which the canvas's SwapBuffers calls: this definition in the test
+// program comes first, so that ShownFrames sees each frame before the library's swap shows it.
+extern "C" void glXSwapBuffers(void* display, unsigned long drawable)
+{
+    using Swap = void (*)(void*, unsigned long);
+    static const auto swap = reinterpret_cast<Swap>(::dlsym(RTLD_NEXT, "glXSwapBuffers"));
+    ShownFrames::Swapping();
+    swap(display, drawable);
+}
+
+namespace
+{
+
+// In the OpenGL view the animation's timer shows the OpenGL frame of the point it loads: every
+// frame shown while the animation runs is the frame that the canvas draws for the point then
+// loaded, and none is the 2-D view; the second point's differs from the first's.
+TEST_F(SimulationFixture, AnimationInTheOpenGLViewShowsTheOpenGLFrameOfEachPoint)
+{
+    const std::string document = folder + "/pump.vxl";
+    WriteTwoElementDocument(document);
+    Start(document);
+    ASSERT_TRUE(canvas->IsShownOnScreen());
+    StartSimulation();
+    ASSERT_TRUE(WaitForSimulator());
+    ASSERT_EQ(prompts.messages.size(), 1u) << prompts.messages.back().message;
+    const TResults& results = canvas->model.results;
+    ASSERT_GE(results.GetPointCount(), 11);
+    Command("IDS_OPENGL");
+    ASSERT_TRUE(canvas->model.IsOpenGL());
+
+    std::vector<ShownFrames::Shown> frames;
+    {
+        ShownFrames shown(canvas);
+        Command(XRCID("IDS_ANIMATE"), false);
+        ASSERT_TRUE(canvas->AnimationRuns());
+        ASSERT_EQ(results.GetCurrentPoint(), 1);
+        // The event loop runs until the timer has loaded and drawn the second point; the
+        // deadline only keeps a broken program from blocking the suite.
+        const wxLongLong start = wxGetLocalTimeMillis();
+        while (results.GetCurrentPoint() < 2 && canvas->AnimationRuns() &&
+               wxGetLocalTimeMillis() - start < 120 * 1000)
+        {
+            Pump();
+            wxMilliSleep(5);
+        }
+        canvas->StopAnimation();
+        frames = shown.Frames();
+    }
+    // A tick that came late brings the next point at once: the loop may have gone further.
+    ASSERT_GE(results.GetCurrentPoint(), 2);
+    EXPECT_TRUE(std::any_of(frames.begin(), frames.end(),
+                            [](const ShownFrames::Shown& f) { return f.point == 2; }))
+        << "no frame was shown for the second point";
+
+    // The frames the canvas draws for the points, read back after the animation.
+    std::map<int, wxImage> drawn;
+    std::vector<int> points{1, 2};
+    for (const ShownFrames::Shown& f : frames)
+        points.push_back(f.point);
+    for (const int point : points)
+        if (drawn.count(point) == 0)
+        {
+            canvas->SelectTimePoint(point, true);
+            drawn[point] = canvas->ReadGLFrame();
+            ASSERT_TRUE(drawn[point].IsOk());
+        }
+    ASSERT_EQ(drawn[1].GetSize(), drawn[2].GetSize());
+    ASSERT_NE(0, std::memcmp(drawn[1].GetData(), drawn[2].GetData(),
+                             static_cast<size_t>(drawn[1].GetWidth()) * drawn[1].GetHeight() * 3))
+        << "the frames of the first two points cannot be told apart";
+    for (size_t i = 0; i < frames.size(); ++i)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << "frame " << i << " of " << frames.size() << ", point " << frames[i].point);
+        const wxImage& image = frames[i].image;
+        const wxImage& expected = drawn[frames[i].point];
+        ASSERT_EQ(image.GetSize(), expected.GetSize());
+        int differing = 0;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                differing += image.GetRed(x, y) != expected.GetRed(x, y) ||
+                             image.GetGreen(x, y) != expected.GetGreen(x, y) ||
+                             image.GetBlue(x, y) != expected.GetBlue(x, y);
+        EXPECT_EQ(0, differing);
+    }
 }
 
 TEST_F(SimulationFixture, TimeListCancelledChangesNothingAndBeyondTheCountLoadsTheLast)

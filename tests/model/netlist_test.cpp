@@ -754,7 +754,9 @@ TEST(WriteNetlistTest, NoNumberThatIsNotFinite)
 // without a step beyond the normal doubles either: with a heat capacity and a density of 1, the
 // sheet's corners hold up to 1.25e307 J/K although 1e155 x 5e154 overflows, and the resistance
 // 1e10 / 1e30 / 1e300 / 1e-30 keeps its digits although 1e-320 is below the normal doubles.
-// A cube 1e-110 wide has a heat capacity of 1e-330, which is 0: refused. An edge that a cell with
+// A cube 1e-110 wide has a heat capacity of 1e-330, which is 0: refused. So is a resistance of 0
+// along one axis alone: a slice 1e-170 thin across 1e85 x 1e85 has a heat capacity of 1 and
+// resistances of 4e170 along its faces, but 4e-340, which is 0, across it. An edge that a cell with
 // a resistance of 0 stamped first keeps its 0 when the next cell adds its own: in an element
 // 1e160 x 1e160 x 1e-10, whose wide cell has 0 on its Z edges, the narrow cell beside it (a line
 // at x = 1 from a block elsewhere) shares two of them. A feed weight of 0 (a corner whose share of
@@ -766,10 +768,11 @@ TEST(WriteNetlistTest, NoResistanceOrCapacitanceOfZero)
     {
         const char* what;
         void (*build)(TModel&);
-        int zeroValues;     // resistances and capacitances of 0 in the network
-        int zeroFeeds;      // feed weights of 0 in the network
-        bool written;       // else refused like a model that cannot be meshed
-        const char* leastR; // the smallest resistance written, as written
+        int zeroValues;        // resistances and capacitances of 0 in the network
+        const char* zeroLists; // the lists that hold them
+        int zeroFeeds;         // feed weights of 0 in the network
+        bool written;          // else refused like a model that cannot be meshed
+        const char* leastR;    // the smallest resistance written, as written
     };
     const Case cases[] = {
         {"plate 10 x 10 x 1, split in two on X",
@@ -778,38 +781,48 @@ TEST(WriteNetlistTest, NoResistanceOrCapacitanceOfZero)
              m.splitX = 2;
              AddBlock(m, {0, 0, 0}, {10, 10, 1}, "1", 0.237, 897, 2.7e-6);
          },
-         0, 0, true, "0.168776"},
+         0, "", 0, true, "0.168776"},
         {"sheet 1e155 x 1e155 x 0.01, split in two on X",
          [](TModel& m)
          {
              m.splitX = 2;
              AddBlock(m, {0, 0, 0}, {1e155, 1e155, 0.01}, "1", 0.237, 897, 2.7e-6);
          },
-         0, 0, true, "1.68776e-311"},
+         0, "", 0, true, "1.68776e-311"},
         {"sheet of unit heat capacity and density",
          [](TModel& m)
          {
              m.splitX = 2;
              AddBlock(m, {0, 0, 0}, {1e155, 1e155, 0.01}, "1");
          },
-         0, 0, true, "1.6e-311"},
+         0, "", 0, true, "1.6e-311"},
         {"a resistance whose quotients fall below the normal doubles on the way",
          [](TModel& m) {
              AddBlock(m, {0, 0, 0}, {1e10, 1e30, 1e300}, "1", 1e-30, 1e-50);
          },
-         0, 0, true, "4e-290"},
+         0, "", 0, true, "4e-290"},
         {"cube 1e-110",
          [](TModel& m) {
              AddBlock(m, {0, 0, 0}, {1e-110, 1e-110, 1e-110}, "1");
          },
-         4, 0, false, ""},
+         4, "C", 0, false, ""},
+        {"slice 1e-170 x 1e85 x 1e85",
+         [](TModel& m) {
+             AddBlock(m, {0, 0, 0}, {1e-170, 1e85, 1e85}, "1");
+         },
+         2, "X", 0, false, ""},
+        {"slice 1e85 x 1e-170 x 1e85",
+         [](TModel& m) {
+             AddBlock(m, {0, 0, 0}, {1e85, 1e-170, 1e85}, "1");
+         },
+         2, "Y", 0, false, ""},
         {"a 0 stamped first stays",
          [](TModel& m)
          {
              AddBlock(m, {0, 0, 0}, {1e160, 1e160, 1e-10}, "", 0.25, 1e-30);
              AddBlock(m, {0, 2e160, 0}, {1, 1e160, 1e-10}, "", 0.25, 1e-30);
          },
-         4, 0, false, ""},
+         4, "Z", 0, false, ""},
         {"feed weight of 0",
          [](TModel& m)
          {
@@ -817,7 +830,7 @@ TEST(WriteNetlistTest, NoResistanceOrCapacitanceOfZero)
              AddBlock(m, {0, 2e160, 0}, {1e-5, 1e160, 1e20}, "", 0.25, 1e-40);
              AddBlock(m, {2e160, 0, 0}, {1e160, 1e-5, 1e20}, "", 0.25, 1e-40);
          },
-         0, 1, true, ""},
+         0, "", 1, true, ""},
     };
     for (const Case& c : cases)
     {
@@ -839,16 +852,25 @@ TEST(WriteNetlistTest, NoResistanceOrCapacitanceOfZero)
             TNetwork net;
             BuildNetwork(m, net);
             int zeroValues = 0;
-            for (const TBranchList* list : {&net.rx, &net.ry, &net.rz, &net.cap})
-                for (const TBranch* b = list->head; b != nullptr; b = b->next)
+            std::string zeroLists;
+            const std::pair<const char*, const TBranchList*> lists[] = {
+                {"X", &net.rx}, {"Y", &net.ry}, {"Z", &net.rz}, {"C", &net.cap}};
+            for (const auto& list : lists)
+            {
+                const int before = zeroValues;
+                for (const TBranch* b = list.second->head; b != nullptr; b = b->next)
                 {
                     EXPECT_TRUE(std::isfinite(b->value));
                     zeroValues += b->value == 0.0;
                 }
+                if (zeroValues != before)
+                    zeroLists += list.first;
+            }
             int zeroFeeds = 0;
             for (const TBranch* b = net.feed.head; b != nullptr; b = b->next)
                 zeroFeeds += b->value == 0.0;
             EXPECT_EQ(zeroValues, c.zeroValues);
+            EXPECT_EQ(zeroLists, c.zeroLists);
             EXPECT_EQ(zeroFeeds, c.zeroFeeds);
         }
 
