@@ -9,6 +9,9 @@
 #                                       options of the test run, install and build nothing (the
 #                                       tests check them with a small program of their own)
 set -euo pipefail
+# The folder the set-up is started in: the program starts there, so that a document named relative
+# to it is found.
+caller=$PWD
 cd "$(dirname "$0")/.."
 
 mode=${1:-}
@@ -71,18 +74,44 @@ sources_without_lists() {
             2> /dev/null | LC_ALL=C sort -u)
 }
 
+# The Release files in apt's lists folder, one a line: name, inode and the time the file or its
+# owner or mode last changed. An update that fetches a signed source writes its Release file anew
+# or, where it is as before, gives the file its owner and mode once more, which sets that time; an
+# update that could not fetch the source leaves the file of an earlier update as it was.
+release_files() {
+    local lists
+    eval "$(apt-config shell lists Dir::State::lists/d)"
+    find "$lists" -maxdepth 1 -type f -name '*Release' -printf '%f %i %C@\n' 2> /dev/null |
+        LC_ALL=C sort || true
+}
+
 # The sources that the update whose messages are TEXT could not fetch from, one a line (address and
-# suite as apt writes them): those whose lists apt lacks, and those whose lists it keeps from an
-# earlier update while a warning or error of this one names their address (apt names what it could
-# not fetch by its address, in whatever language it speaks).
+# suite as apt writes them), BEFORE being what release_files said before that update: those whose
+# lists apt lacks, and those whose lists it keeps from an earlier update while a warning or error of
+# this one names their address (apt names what it could not fetch by its address, in whatever
+# language it speaks) and this update did not write or touch their Release file. apt names the
+# address in other warnings too, as where a source's key is in the legacy keyring trusted.gpg, of a
+# source it fetched. The Release file's name is that of the list less the words that the list's
+# path in the suite makes of it (apt writes each / of an address as _, and a _ of its own as %5f).
 # shellcheck disable=SC2016 # $(...) are the fields of apt's format
 sources_unreached() {
+    local fetched
+    fetched=$(LC_ALL=C comm -13 <(printf '%s\n' "$2") <(release_files) | cut -d' ' -f1)
     {
         sources_without_lists
-        apt-get indextargets --no-release-info 'Identifier: Packages' \
-            --format $'$(REPO_URI)\t$(RELEASE)' 2> /dev/null |
-            MESSAGES=$(apt_warnings "$1") awk -F'\t' '
-                index(ENVIRON["MESSAGES"], $1 "dists/" $2 "/") { print $1 " " $2 }'
+        apt-get indextargets 'Identifier: Packages' \
+            --format $'$(REPO_URI)\t$(RELEASE)\t$(METAKEY)\t$(FILENAME)' 2> /dev/null |
+            MESSAGES=$(apt_warnings "$1") FETCHED=$'\n'$fetched$'\n' awk -F'\t' '
+                index(ENVIRON["MESSAGES"], $1 "dists/" $2 "/") {
+                    name = $4
+                    sub(/.*\//, "", name)
+                    n = split(name, word, "_") - split($3, key, "/")
+                    release = ""
+                    for (i = 1; i <= n; i++) release = release word[i] "_"
+                    if (!index(ENVIRON["FETCHED"], "\n" release "InRelease\n") &&
+                        !index(ENVIRON["FETCHED"], "\n" release "Release\n"))
+                        print $1 " " $2
+                }'
     } | LC_ALL=C sort -u
 }
 
@@ -286,6 +315,24 @@ apt_temp_named() {
     return 1
 }
 
+# The temporary folder apt makes its files in, where it cannot take a file of 1 MiB: TMPDIR where
+# that names a folder, else /tmp. Where a full folder still has room for new, empty files, apt makes
+# its file for the signature check there, fails to write it, and its message names only the Release
+# file it was checking; so the set-up tries the folder itself. 1 MiB holds the Release file of any
+# of Debian's suites several times over.
+temp_folder_without_room() {
+    local folder=/tmp file
+    [ -z "${TMPDIR:-}" ] || [ ! -d "$TMPDIR" ] || folder=$TMPDIR
+    if file=$(mktemp -p "$folder" 2> /dev/null); then
+        if head -c 1048576 /dev/zero 2> /dev/null > "$file"; then
+            rm -f -- "$file"
+            return 1
+        fi
+        rm -f -- "$file"
+    fi
+    printf '%s\n' "$folder"
+}
+
 # Says that another program holds apt's lock FILE, then WHAT-IS-LEFT, where given.
 say_apt_in_use() {
     {
@@ -371,7 +418,8 @@ stop_as_it_was() {
 
 # The start of the apt step, which changes nothing: apt updates its lists, and its warnings are
 # shown, each once; the sources it could not reach are named, and the release is read (os_release).
-# first_update, warnings and unreached keep the update's messages, its warnings and those sources.
+# first_update, warnings and unreached keep the update's messages, its warnings and those sources;
+# first_release_files keeps apt's Release files as they were before it.
 apt_step_begin() {
     local parts lists lock folder
     export DEBIAN_FRONTEND=noninteractive
@@ -388,6 +436,7 @@ apt_step_begin() {
     trap 'exit 130' INT
     trap 'exit 143' TERM
     # apt knows each repository's origin and codename from its Release file: update first.
+    first_release_files=$(release_files)
     if ! first_update=$(apt-get update -qq 2>&1); then
         printf '%s\n' "$first_update" >&2
         if lock=$(apt_lock_named "$first_update"); then
@@ -401,6 +450,14 @@ apt_step_begin() {
                 "Let TMPDIR name a folder that can be written in and has room, then run the" \
                 "set-up again."
         fi
+        if folder=$(temp_folder_without_room); then
+            stop_as_it_was \
+                "apt-get update fails (apt's message above), and the temporary folder in which apt" \
+                "makes its files cannot take a file of 1 MiB: it is full or read-only." \
+                "    $folder" -- \
+                "Let TMPDIR name a folder that can be written in and has room, then run the" \
+                "set-up again."
+        fi
         stop_as_it_was \
             "apt-get update fails before the set-up has changed anything (apt's message above)." \
             -- "Repair the sources it names, then run the set-up again."
@@ -410,7 +467,7 @@ apt_step_begin() {
     # of an earlier update. The warnings are shown, each once, and the sources named.
     warnings=$(apt_warnings "$first_update")
     [ -z "$warnings" ] || printf '%s\n' "$warnings" >&2
-    unreached=$(sources_unreached "$first_update")
+    unreached=$(sources_unreached "$first_update" "$first_release_files")
     if [ -n "$unreached" ]; then
         {
             echo "apt could not reach these sources (apt-get update's warnings above):"
@@ -447,12 +504,49 @@ ngspice_on_this_release() {
         "again."
 }
 
+# Whether apt can download what its install with the arguments ARGUMENT... would download. A dry
+# run passes on lists that apt keeps from an earlier update, while the install would fail to fetch
+# the packages from a source that this update could not reach. apt-get --print-uris names the files
+# the install would fetch (not those in apt's cache); where one lies on the address of a source apt
+# could not reach, the set-up removes the source it added, if any, and stops.
+downloads_reachable() {
+    local out_of_reach
+    [ -n "$unreached" ] || return 0
+    # shellcheck disable=SC2016 # the awk program's own $1
+    out_of_reach=$(apt-get install --print-uris -qq --no-install-recommends "$@" 2> /dev/null |
+        UNREACHED=$unreached awk '
+            BEGIN {
+                n = split(ENVIRON["UNREACHED"], source, "\n")
+                for (i = 1; i <= n; i++) sub(/ .*/, "", source[i])
+            }
+            {
+                uri = $1
+                gsub(/^\047|\047$/, "", uri)
+                for (i = 1; i <= n; i++)
+                    if (source[i] != "" && index(uri, source[i]) == 1) { print uri; next }
+            }' || true)
+    [ -n "$out_of_reach" ] || return 0
+    if [ -n "$backports_file" ]; then
+        echo "The source the set-up added ($backports_file) is removed again." >&2
+        remove_step_files
+        apt-get update -qq > /dev/null 2>&1 || true
+    fi
+    stop_as_it_was \
+        "apt cannot download what is missing: it knows these files from lists of an earlier" \
+        "update, on sources it could not reach now (named above):" \
+        "$(printf '%s\n' "$out_of_reach" | sed 's/^/    /')" -- \
+        "Run the set-up again once the network lets apt-get update reach them."
+}
+
 # Whether apt can install the packages PACKAGE...: a dry run, which changes nothing and takes no
-# lock. Where it cannot, the set-up shows apt's message and stops, saying why where it can tell:
-# sources apt could not reach, or a release other than Debian 12.
+# lock, and downloads_reachable. Where it cannot, the set-up shows apt's message and stops, saying
+# why where it can tell: sources apt could not reach, or a release other than Debian 12.
 packages_installable() {
     local output
-    output=$(apt-get install -s -qq --no-install-recommends "$@" 2>&1 > /dev/null) && return
+    if output=$(apt-get install -s -qq --no-install-recommends "$@" 2>&1 > /dev/null); then
+        downloads_reachable "$@"
+        return
+    fi
     printf '%s\n' "$output" >&2
     if [ -n "$unreached" ]; then
         stop_as_it_was "apt cannot install what is missing (apt's message above):" "    $*" \
@@ -473,12 +567,14 @@ packages_installable() {
 # On Debian 12, after apt_step_begin: makes apt offer ngspice 46 or later from Debian's
 # bookworm-backports, or stops with apt as it was.
 offer_ngspice_from_backports() {
-    local parts preferences preference_parts output notes entries entry unreached_now
-    local file target stanza extension lock candidate offered
+    local parts preferences preference_parts output before notes entries entry unreached_now
+    local file target stanza extension lock candidate offered folder
     eval "$(apt-config shell parts Dir::Etc::sourceparts/d \
         preferences Dir::Etc::preferences/f preference_parts Dir::Etc::preferencesparts/d)"
-    # The messages of the last update: the first one's, until the step updates again.
+    # The messages of the last update and apt's Release files before it: the first one's, until the
+    # step updates again.
     output=$first_update
+    before=$first_release_files
     notes=
 
     entries=$(apt_entries)
@@ -515,6 +611,12 @@ offer_ngspice_from_backports() {
             *.sources) extension=sources ;;
             *) extension=list ;;
         esac
+        if folder=$(temp_folder_without_room); then
+            stop_as_it_was "The temporary folder in which apt is to read the copy of the source entry" \
+                "cannot take a file of 1 MiB: it is full or read-only." "    $folder" -- \
+                "Let TMPDIR name a folder that can be written in and has room, then run the" \
+                "set-up again."
+        fi
         if ! scratch=$(mktemp -d) || ! mkdir "$scratch/parts"; then
             stop_as_it_was \
                 "The set-up cannot make a folder in the temporary folder ${TMPDIR:-/tmp}" \
@@ -568,6 +670,7 @@ offer_ngspice_from_backports() {
         backports_file=$target
         rm -f -- "$backports_temp"
         backports_temp=
+        before=$(release_files)
         if ! output=$(apt-get update -qq 2>&1); then
             remove_step_files
             apt-get update -qq >/dev/null 2>&1 || true
@@ -593,7 +696,7 @@ offer_ngspice_from_backports() {
     ngspice_policy
     if ! ngspice_46_among "$offered" "$candidate"; then
         # Named before the added source is removed, while apt still reads it.
-        unreached_now=$(sources_unreached "$output")
+        unreached_now=$(sources_unreached "$output" "$before")
         {
             if [ -n "$notes" ]; then
                 echo "apt-get update warned with the source the set-up added:"
@@ -694,11 +797,21 @@ packages=(build-essential cmake pkg-config googletest libgtest-dev
           libxcb1-dev
           fonts-dejavu-core fonts-liberation2
           gettext locales xvfb xauth clang-format poppler-utils)
+
+# The version of PACKAGE that dpkg has installed, empty where none is: the package's status ends in
+# "ok installed", whether it is to be kept (install) or held at its version (hold, as apt-mark hold
+# marks it). A package removed with its configuration files kept (deinstall ok config-files) still
+# has a version in dpkg's database, but is not installed.
+installed_version() {
+    # shellcheck disable=SC2016 # dpkg-query's fields
+    dpkg-query -W -f='${Status}\t${Version}' "$1" 2> /dev/null |
+        awk -F'\t' '$1 ~ / ok installed$/ { print $2 }' || true
+}
 missing=()
 for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    [ -n "$(installed_version "$p")" ] || missing+=("$p")
 done
-ngspice_version=$(dpkg-query -W -f='${Version}' ngspice 2>/dev/null || true)
+ngspice_version=$(installed_version ngspice)
 need_ngspice=no
 if [ -z "$ngspice_version" ] || ! dpkg --compare-versions "$ngspice_version" ge 46; then
     need_ngspice=yes
@@ -720,14 +833,16 @@ fi
 # Before it installs anything, the set-up finds out whether it can finish: apt updates its lists
 # once, and the release, the sources apt could not reach, whether apt can install the missing
 # packages and whether it offers ngspice 46 or later (on Debian 12 from the backports, for which
-# a source may be added) are known before the first install. Where it cannot finish, it stops with
-# nothing installed and apt's sources as they were, and says why.
+# a source may be added), and whether it can download both from the sources it reached, are known
+# before the first install. Where it cannot finish, it stops with nothing installed and apt's
+# sources as they were, and says why.
 if [ ${#missing[@]} -gt 0 ] || [ $need_ngspice = yes ]; then
     echo "Updating apt's lists"
     apt_step_begin
     [ $need_ngspice = no ] || ngspice_on_this_release
     [ ${#missing[@]} -eq 0 ] || packages_installable "${missing[@]}"
     [ $need_ngspice = no ] || [ -z "$ngspice_release" ] || offer_ngspice_from_backports
+    [ $need_ngspice = no ] || downloads_reachable ${ngspice_release:+-t "$ngspice_release"} ngspice
     apt_step_end
 fi
 
@@ -772,5 +887,9 @@ if [ "$mode" = test ]; then
     cmake --build "$sanitize_build" -j "$(nproc)"
     run_suite "$sanitize_build" "${sanitizer_env[@]}"
 else
-    exec "$build/bin/vexal" "$@"
+    # Started in the folder the set-up was started in, the program finds a document named relative
+    # to that folder, and remembers it by its full path.
+    program=$(cd "$build/bin" && pwd)/vexal
+    cd -- "$caller"
+    exec "$program" "$@"
 fi

@@ -31,6 +31,30 @@ suite() {
     } > "$d/Release"
 }
 
+# legacy_signed ARCHIVE SUITE...: signs the Release files of the suites (InRelease) with a key made
+# for the test, whose public key is written to $repo/legacy.gpg: a keyring as apt-key wrote
+# /etc/apt/trusted.gpg on machines upgraded from Debian 11, of which apt warns at each update,
+# naming the source's address. The key is made in a folder of its own; gpg's agent is stopped
+# again. Fails where gpg is not there or cannot make the key.
+legacy_signed() {
+    local archive=$1 suite status=0
+    shift
+    command -v gpg > /dev/null || return 1
+    export GNUPGHOME=$dir/gnupg
+    mkdir -m 700 "$GNUPGHOME" &&
+        gpg --batch --quiet --passphrase '' --quick-gen-key 'Test <test@example.org>' ed25519 sign never \
+            > /dev/null 2>&1 &&
+        gpg --batch --quiet --export > "$repo/legacy.gpg" || status=1
+    for suite in "$@"; do
+        [ $status -ne 0 ] || gpg --batch --quiet --yes --clearsign \
+            -o "$repo/$archive/dists/$suite/InRelease" "$repo/$archive/dists/$suite/Release" \
+            > /dev/null 2>&1 || status=1
+    done
+    gpgconf --kill all > /dev/null 2>&1
+    unset GNUPGHOME
+    return $status
+}
+
 # os_release PRETTY-NAME VERSION-ID CODENAME [ID]: the sandbox's os-release as Debian writes it (or,
 # ID given, that distribution), which etc/os-release links to; VERSION-ID empty for testing or
 # unstable.
@@ -78,10 +102,11 @@ EOT
 in_box() { APT_CONFIG=$apt_config "$@"; }
 
 # read_only FOLDER: makes FOLDER one that root cannot write in either, immutable where the file
-# system lets it be, else a read-only bind mount of itself. full FOLDER: mounts on FOLDER a small
-# file system filled up to its last byte and its last file. Both are undone by undo_folders, and
-# when the test ends; both fail where they cannot be made (without root, or in a container without
-# the capabilities).
+# system lets it be, else a read-only bind mount of itself. full FOLDER [bytes]: mounts on FOLDER a
+# small file system filled up to its last byte and its last file, or, with bytes, up to its last
+# byte only: files can still be made there, but nothing written in them. Both are undone by
+# undo_folders, and when the test ends; both fail where they cannot be made (without root, or in a
+# container without the capabilities).
 folders_undo=()
 read_only() {
     if chattr +i "$1" 2> /dev/null; then
@@ -94,13 +119,33 @@ read_only() {
     fi
 }
 full() {
-    local i=0
-    mount -t tmpfs -o size=64k,nr_inodes=8 vexal-test "$1" 2> /dev/null || return 1
+    local inodes=8
+    [ "${2:-}" != bytes ] || inodes=1024
+    mount -t tmpfs -o size=64k,nr_inodes=$inodes vexal-test "$1" 2> /dev/null || return 1
     folders_undo+=("umount $(printf '%q' "$1")")
+    fill "$@"
+}
+fill() { # FOLDER [bytes]
+    local i=0
     head -c 1M /dev/zero > "$1/fill" 2> /dev/null
+    [ "${2:-}" != bytes ] || return 0
     while : 2> /dev/null > "$1/file$i"; do
         i=$((i + 1))
     done
+}
+
+# with_full_tmp COMMAND...: runs COMMAND in a mount namespace of its own, whose /tmp is a small file
+# system without a byte left (files can still be made there), the scratch folder in its place as
+# before, and the working folder that; the machine's /tmp is not touched. with_full_tmp true fails
+# where that cannot be made (without root, or in a container without the capabilities).
+with_full_tmp() {
+    # shellcheck disable=SC2016 # the inner shell's own variables
+    (cd "$dir" && unshare -m bash -c "$(declare -f fill)"'
+        mount -t tmpfs -o size=64k vexal-test /tmp 2> /dev/null || exit 125
+        # The working folder is still the scratch folder that /tmp hid: bound in its place.
+        mkdir -p "$0" && mount -c --bind . "$0" 2> /dev/null || exit 125
+        fill /tmp bytes
+        exec "$@"' "$dir" "$@")
 }
 undo_folders() {
     local undo

@@ -36,6 +36,11 @@ suite thirdparty bookworm-backports "Third Party" "Third Party"
 suite vendor bookworm-backports Vendor Vendor 47-1
 # The archive once more under a name holding a space.
 ln -s debian "$repo/the archive"
+# The archive once more, signed with a key in the legacy keyring trusted.gpg (legacy_signed).
+suite signed bookworm Debian Debian 39.3+ds-1
+suite signed bookworm-backports "Debian Backports" "Debian Backports" "$backports_version"
+signed=yes
+legacy_signed signed bookworm bookworm-backports || signed=no
 
 # A German locale for the case that runs the step under it; built where the machine has none. Where
 # it cannot be built, that case runs without it.
@@ -204,6 +209,21 @@ printf 'deb [trusted=yes] file:%s/thirdparty bookworm-backports main\ndeb [trust
     "$repo" "$repo" > "$etc_apt/sources.list"
 run_case "Vendor's bookworm-backports" ok "deb [trusted=yes] file:$repo/debian bookworm-backports main" ''
 
+# Debian's archive signed with a key in the legacy keyring trusted.gpg, as on machines upgraded from
+# Debian 11: apt warns of it at each update, naming the archive's address, but fetches the archive,
+# at the second run finding its Release files as they were. The step does not name it as out of
+# reach.
+if [ $signed = yes ]; then
+    sandbox
+    cp "$repo/legacy.gpg" "$etc_apt/trusted.gpg"
+    printf 'deb file:%s/signed bookworm main\n' "$repo" > "$etc_apt/sources.list"
+    run_case "Key in the legacy keyring" ok "deb file:$repo/signed bookworm-backports main" \
+        "^W: .*/signed/dists/bookworm/InRelease: .*legacy trusted\.gpg keyring
+!could not reach"
+else
+    echo "note: gpg cannot sign here; the key in the legacy keyring is left out"
+fi
+
 # The backports are known already: nothing is added.
 sandbox
 printf 'Types: deb\nURIs: file:%s/debian\nSuites: bookworm bookworm-backports\nComponents: main\nTrusted: yes\n' \
@@ -359,16 +379,32 @@ fi
 # Where TMPDIR names no folder, apt takes /tmp and the step's own folder cannot be made. Where it
 # names one that is read-only or full (no room for one more file), apt's update fails, as apt cannot
 # make the file it reads a Release file through, and apt's message names the file in the folder.
+# Where it names one that is full up to its last byte but has room for more files, apt's update of
+# these unsigned repositories passes; the step finds out itself that the folder cannot take its copy
+# of the entry, and names it.
 vendor_and_debian
 case_tmpdir=$box/no-such-folder run_case "TMPDIR names no folder" fail '' "temporary folder .*/no-such-folder
 apt's sources are as they were
 !could not be read"
-for state in read-only full; do
+for state in read-only full "full, files still to be made"; do
     vendor_and_debian
     mkdir "$box/tmp"
-    if ${state/-/_} "$box/tmp"; then
-        case_tmpdir=$box/tmp run_case "TMPDIR $state" fail '' "^E: .*/tmp/clearsigned\.message
-temporary folder .*/box\.[^/]*/tmp$
+    case $state in
+        read-only) make=(read_only "$box/tmp") ;;
+        full) make=(full "$box/tmp") ;;
+        *) make=(full "$box/tmp" bytes) ;;
+    esac
+    if "${make[@]}"; then
+        case $state in
+            *made)
+                message="^    .*/box\.[^/]*/tmp$
+cannot take a file of 1 MiB
+!could not be read" ;;
+            *)
+                message="^E: .*/tmp/clearsigned\.message
+temporary folder .*/box\.[^/]*/tmp$" ;;
+        esac
+        case_tmpdir=$box/tmp run_case "TMPDIR $state" fail '' "$message
 apt's sources are as they were
 !Repair the sources
 !Adding"
@@ -400,6 +436,20 @@ apt could not reach these sources
 apt's sources are as they were
 !Add a source
 !knows no source"
+
+# Only the backports' address refuses connections, bookworm's answers: the step adds the backports of
+# bookworm's archive, which hold no ngspice, and its closing advice names the backports apt could not
+# reach, not bookworm's.
+sandbox
+printf 'deb [trusted=yes] file:%s/none bookworm main\ndeb [trusted=yes] http://127.0.0.1:9/debian bookworm-backports main\n' \
+    "$repo" > "$etc_apt/sources.list"
+run_case "Only the backports' address refuses connections" fail '' "W: .*127\.0\.0\.1:9.*bookworm-backports
+no ngspice 46 or later
+^Sources apt could not reach, which may offer it \(apt's warnings above\):$
+^    http://127\.0\.0\.1:9/debian/ bookworm-backports$
+Run the set-up again once the network lets apt-get update reach them
+!^    file:
+!Repair the source"
 
 # A machine that is not Debian 12: Debian 13 with trixie's sources, which offer ngspice 44. The step
 # stops before it changes anything and names the release; a source for bookworm-backports would

@@ -35,7 +35,8 @@ sandbox
 chmod -R a+rX "$dir/tree" "$dir/admin" "$box"
 
 # The machine's dpkg database (the set-up has installed every package before the suite runs)
-# without the packages named, plus ngspice of the version given.
+# without the packages named, plus ngspice of the version given, of the status ngspice_status
+# (installed where that is not set).
 status_without() { # NGSPICE-VERSION PACKAGE...
     local version=$1
     shift
@@ -43,8 +44,17 @@ status_without() { # NGSPICE-VERSION PACKAGE...
     awk -v RS= -v ORS='\n\n' -v names=" ${names} " \
         '{ split($0, line, "\n"); sub(/^Package: /, "", line[1]) }
          index(names, " " line[1] " ") == 0' /var/lib/dpkg/status
-    printf 'Package: ngspice\nStatus: install ok installed\nVersion: %s\nArchitecture: amd64\n' "$version"
+    printf 'Package: ngspice\nStatus: %s\nVersion: %s\nArchitecture: amd64\n' \
+        "${ngspice_status:-install ok installed}" "$version"
     printf 'Maintainer: Test <test@example.org>\nDescription: simulator\n\n'
+}
+# The database on standard input with the packages PACKAGE... held at their version, as apt-mark
+# hold marks them.
+held() {
+    awk -v RS= -v ORS='\n\n' -v names=" $* " '
+        { split($0, line, "\n"); name = line[1]; sub(/^Package: /, "", name) }
+        index(names, " " name " ") { sub(/\nStatus: install ok installed/, "\nStatus: hold ok installed") }
+        { print }'
 }
 
 # check NAME MODE WANT-BUILD MESSAGE-PATTERN NOT-PATTERN: runs the set-up's MODE on the sample
@@ -84,6 +94,15 @@ check "Old ngspice" run no 'ngspice 46 or later .*installed: 39\.3\+ds-1' 'packa
 
 status_without 46+ds-1~bpo12+1 > "$dir/admin/status"
 check "Nothing missing" run yes '' ''
+
+# Held packages are installed: nothing is missing. ngspice removed with its configuration files
+# kept is not, though dpkg's database still holds its version.
+status_without 46+ds-1~bpo12+1 | held cmake clang-format ngspice > "$dir/admin/status"
+[ "$(grep -c '^Status: hold ok installed$' "$dir/admin/status")" -eq 3 ] ||
+    fail "Packages held: the sample database does not hold them held"
+check "Packages held" run yes '' ''
+ngspice_status='deinstall ok config-files' status_without 46+ds-1~bpo12+1 > "$dir/admin/status"
+check "ngspice removed, its configuration kept" run no 'ngspice 46 or later' 'packages:|installed: 46'
 
 # The apt step alone changes apt's sources, whatever is installed.
 check "The apt step" backports no 'needs root' ''
