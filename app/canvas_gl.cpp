@@ -114,11 +114,17 @@ wxImage vxWindow::ReadGLFrame()
     if (size.x <= 0 || size.y <= 0 || !DrawGLFrame())
         return wxImage();
     glFinish();
-
     // The frame is read from the buffer it was drawn into, before any swap, so that windows
     // covering the canvas cannot show through.
+    return ReadGLBuffer(size);
+}
+
+wxImage vxWindow::ReadGLBuffer(const wxSize& size)
+{
     GLint doubleBuffered = GL_FALSE;
+    GLint readBuffer = GL_BACK;
     glGetIntegerv(GL_DOUBLEBUFFER, &doubleBuffered);
+    glGetIntegerv(GL_READ_BUFFER, &readBuffer);
     glReadBuffer(doubleBuffered ? GL_BACK : GL_FRONT);
     std::vector<unsigned char> rows(static_cast<size_t>(size.x) * size.y * 3);
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
@@ -128,6 +134,7 @@ wxImage vxWindow::ReadGLFrame()
     glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
     glReadPixels(0, 0, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
     glPopClientAttrib();
+    glReadBuffer(static_cast<GLenum>(readBuffer));
 
     // GL rows run bottom to top, the image's top to bottom.
     wxImage image(size.x, size.y, false);

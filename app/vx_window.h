@@ -139,6 +139,10 @@ public:
     // The OpenGL frame drawn afresh and read back in physical pixels; an invalid image when
     // there is none.
     wxImage ReadGLFrame();
+    // The frame in the back buffer of the current GL context (the front one where there is no
+    // back buffer), of the given size in physical pixels, as drawn so far; the buffer GL reads
+    // from is left as it was.
+    static wxImage ReadGLBuffer(const wxSize& size);
     // A picture of the client area in physical pixels (GetGLSize) drawn into the GL back
     // buffer, and shown when swap is set; false when the context cannot be made current or the
     // picture has another size. The 2-D view goes this way once the canvas has shown OpenGL

@@ -25,8 +25,6 @@
 #include <wx/utils.h>
 #include <wx/xrc/xmlres.h>
 
-#include <GL/gl.h>
-
 #include "app_test_support.h"
 #include "main_frame.h"
 #include "ngspice_runner.h"
@@ -2259,31 +2257,10 @@ public:
     }
 
 private:
-    // As the canvas reads its frame back, and with the state of the reading restored.
     void Record()
     {
-        const wxSize size = m_canvas->GetGLSize();
-        GLint doubleBuffered = GL_FALSE;
-        GLint readBuffer = GL_BACK;
-        glGetIntegerv(GL_DOUBLEBUFFER, &doubleBuffered);
-        glGetIntegerv(GL_READ_BUFFER, &readBuffer);
-        glReadBuffer(doubleBuffered ? GL_BACK : GL_FRONT);
-        std::vector<unsigned char> rows(static_cast<size_t>(size.x) * size.y * 3);
-        glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-        glPixelStorei(GL_PACK_SKIP_ROWS, 0);
-        glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
-        glReadPixels(0, 0, size.x, size.y, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
-        glPopClientAttrib();
-        glReadBuffer(static_cast<GLenum>(readBuffer));
-        // GL rows run bottom to top, the image's top to bottom.
-        wxImage image(size.x, size.y, false);
-        const size_t rowBytes = static_cast<size_t>(size.x) * 3;
-        for (int y = 0; y < size.y; ++y)
-            std::memcpy(image.GetData() + rowBytes * y, rows.data() + rowBytes * (size.y - 1 - y),
-                        rowBytes);
-        m_frames.push_back({m_canvas->model.results.GetCurrentPoint(), image});
+        m_frames.push_back({m_canvas->model.results.GetCurrentPoint(),
+                            vxWindow::ReadGLBuffer(m_canvas->GetGLSize())});
     }
 
     const vxWindow* m_canvas;
