@@ -291,10 +291,8 @@ void TModel::Fit2D(int x0, int y0, int x1, int y1)
     {
         const int k =
             Refinement(std::fmax(std::ldexp(eU.exact, eU.shift), std::ldexp(eV.exact, eV.shift)));
-        if (std::max(-k, leastU) != eU.shift)
-            eU = MeasureAt(*this, corners, false, std::max(-k, leastU));
-        if (std::max(-k, leastV) != eV.shift)
-            eV = MeasureAt(*this, corners, true, std::max(-k, leastV));
+        eU = MeasureAt(*this, corners, false, std::max(-k, leastU));
+        eV = MeasureAt(*this, corners, true, std::max(-k, leastV));
     }
     const double rU = Ratio(w, eU);
     const double rV = Ratio(h, eV);

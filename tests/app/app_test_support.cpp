@@ -183,6 +183,17 @@ void AppFixture::StartApp(bool german, const std::vector<wxString>& extra)
     std::remove(SettingsFile().c_str());
     std::vector<wxString> args = {wxString::FromUTF8(Program(german))};
     args.insert(args.end(), extra.begin(), extra.end());
+    Launch(args);
+}
+
+void AppFixture::StartAgain()
+{
+    EndApp();
+    Launch({wxString::FromUTF8(Program())});
+}
+
+void AppFixture::Launch(const std::vector<wxString>& args)
+{
     started = std::make_unique<StartedApp>(args);
     frame = started->frame();
     ASSERT_NE(frame, nullptr);

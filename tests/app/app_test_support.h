@@ -103,6 +103,9 @@ struct AppFixture : testing::Test
     std::string Program(bool german = false);
     // Starts the program: the program path, then extra.
     void StartApp(bool german = false, const std::vector<wxString>& extra = {});
+    // Ends the program and starts it once more, without arguments, with the settings it wrote
+    // when it closed.
+    void StartAgain();
     // Ends the program; frame and canvas become null, so that nothing afterwards (a later
     // TearDown among them) reaches the destroyed windows.
     void EndApp();
@@ -129,6 +132,8 @@ struct AppFixture : testing::Test
     vxWindow* canvas = nullptr;
 
 private:
+    void Launch(const std::vector<wxString>& args);
+
     std::string m_program;
 };
 

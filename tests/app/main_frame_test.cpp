@@ -24,6 +24,7 @@
 #include "dialog_driver.h"
 #include "main_frame.h"
 #include "model.h"
+#include "scoped_env.h"
 #include "scripted_prompter.h"
 #include "vexal_app.h"
 #include "vx_window.h"
@@ -846,10 +847,7 @@ TEST_F(FrameFixture, CloseWritesSettingsReadAtNextStart)
     EXPECT_EQ(file.Read("/SpicePfad", ""), "/opt/spice/bin/ngspice");
     EXPECT_EQ(file.Read("/file1", ""), Path("closing.vxl"));
 
-    EndApp();
-    started = std::make_unique<StartedApp>(std::vector<wxString>{wxString::FromUTF8(Program())});
-    frame = started->frame();
-    ASSERT_NE(frame, nullptr);
+    StartAgain();
     EXPECT_EQ(frame->canvas->settings.spicePath, "/opt/spice/bin/ngspice");
     EXPECT_EQ(frame->canvas->tableShown, 0);
     EXPECT_EQ(frame->GetSize(), size);
@@ -882,22 +880,18 @@ TEST_F(FrameFixture, RelativeNameFromTheCommandLineIsRememberedByItsFullPath)
     documents.Folder("docs/sub");
     documents.Folder("other");
     documents.Folder("elsewhere");
-    TModel model;
-    TLayer* element = model.AddElement();
-    element->name = "Plate";
-    element->dimensions.Set(10.0, 10.0, 1.0);
-    {
-        std::ofstream out(documents.File("docs/plate.vxl"), std::ios::binary);
-        model.Write(out);
-    }
     const wxString full = wxString::FromUTF8(root + "/docs/plate.vxl");
-    const std::filesystem::path previous = std::filesystem::current_path();
+    StartApp();
+    Edit();
+    ASSERT_TRUE(canvas->SaveDocument(full));
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.argument);
         prompts.messages.clear();
-        std::filesystem::current_path(root + "/" + c.startedIn);
-        OpenThrough(kCommandLine, c.argument);
+        {
+            const WorkingDirectory startedIn(root + "/" + c.startedIn);
+            OpenThrough(kCommandLine, c.argument);
+        }
         EXPECT_TRUE(prompts.messages.empty());
         EXPECT_EQ(canvas->model.GetElementCount(), 1);
         EXPECT_EQ(DocName(), full);
@@ -907,19 +901,13 @@ TEST_F(FrameFixture, RelativeNameFromTheCommandLineIsRememberedByItsFullPath)
         EXPECT_TRUE(started->CloseFrame());
 
         // Started again from another folder, the program opens the entry.
-        std::filesystem::current_path(root + "/elsewhere");
-        EndApp();
-        started =
-            std::make_unique<StartedApp>(std::vector<wxString>{wxString::FromUTF8(Program())});
-        frame = started->frame();
-        ASSERT_NE(frame, nullptr);
-        canvas = frame->canvas;
+        const WorkingDirectory elsewhere(root + "/elsewhere");
+        StartAgain();
         Command(wxID_FILE1);
         EXPECT_TRUE(prompts.messages.empty());
         EXPECT_EQ(canvas->model.GetElementCount(), 1);
         EXPECT_EQ(DocName(), full);
     }
-    std::filesystem::current_path(previous);
 }
 
 TEST_F(FrameFixture, RefusedCloseStillWritesSettings)

@@ -130,16 +130,6 @@ std::string WriteScript(const std::string& path, const std::string& body)
     return path;
 }
 
-// The working directory changed for a scope.
-struct WorkingDirectory
-{
-    explicit WorkingDirectory(const std::string& dir) { fs::current_path(dir); }
-    ~WorkingDirectory() { fs::current_path(previous); }
-    WorkingDirectory(const WorkingDirectory&) = delete;
-    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
-    fs::path previous = fs::current_path();
-};
-
 std::vector<std::string> Lines(const std::string& text)
 {
     std::vector<std::string> lines;

@@ -1,8 +1,10 @@
-// An environment variable set (or unset) for the lifetime of an object and restored to what it
-// was when the object ends, so that no test changes the environment of the tests after it.
+// An environment variable, or the working directory, changed for the lifetime of an object and
+// restored to what it was when the object ends, so that no test changes the environment of the
+// tests after it.
 #pragma once
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -35,5 +37,18 @@ public:
 private:
     std::string m_name;
     std::optional<std::string> m_old;
+};
+
+// The working directory changed for a scope.
+class WorkingDirectory
+{
+public:
+    explicit WorkingDirectory(const std::string& dir) { std::filesystem::current_path(dir); }
+    ~WorkingDirectory() { std::filesystem::current_path(m_previous); }
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+private:
+    std::filesystem::path m_previous = std::filesystem::current_path();
 };
 } // namespace vexal_test
